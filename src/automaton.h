@@ -1,0 +1,18 @@
+// The automaton text format and the DOT graph it becomes.
+#pragma once
+
+#include "reader.h"
+#include "writer.h"
+
+namespace aut2dot {
+
+// Converts one automaton from `in` to a DOT digraph on `out`, statement by
+// statement. Returns 0 for a well-formed input, or 1 after the first error's
+// message on `err`; output already written stays written.
+int convert(Reader& in, Writer& out, Writer& err);
+
+// convert(), then the final flush and the read and write failures: the
+// process exit status.
+int run(Reader& in, Writer& out, Writer& err);
+
+}  // namespace aut2dot

@@ -1,0 +1,21 @@
+// Byte classes of the automaton format, by table: one load per byte in the
+// scanning loops instead of a call to the C library's character tests.
+#pragma once
+
+#include <array>
+
+namespace aut2dot {
+
+// The bytes isspace accepts in the C locale (the program never changes
+// locale, so a table is exact) and the decimal digits.
+inline constexpr std::array<bool, 256> space_table = [] {
+    std::array<bool, 256> t{};
+    for (char c : {' ', '\t', '\n', '\v', '\f', '\r'}) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
+inline bool is_space(unsigned char c) { return space_table[c]; }
+
+inline bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
+
+}  // namespace aut2dot

@@ -1,0 +1,54 @@
+// Memory in place of file descriptors, for driving a conversion in-process
+// (tests, fuzzing, benchmarks) through the same reader and writer.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automaton.h"
+#include "reader.h"
+#include "writer.h"
+
+namespace aut2dot {
+
+// read_fn over the unread rest of a string (ctx points to a std::string_view).
+inline long read_memory(void* ctx, void* buf, std::size_t n) {
+    auto& rest = *static_cast<std::string_view*>(ctx);
+    n = std::min(n, rest.size());
+    std::memcpy(buf, rest.data(), n);
+    rest.remove_prefix(n);
+    return static_cast<long>(n);
+}
+
+// write_fn appending to a string (ctx points to a std::string).
+inline long write_memory(void* ctx, const void* buf, std::size_t n) {
+    static_cast<std::string*>(ctx)->append(static_cast<const char*>(buf), n);
+    return static_cast<long>(n);
+}
+
+// What one conversion wrote and returned.
+struct memory_run {
+    std::string out;
+    std::string err;
+    int status;
+};
+
+// Converts `input` as the tool would, reading it in blocks of `block_size`
+// bytes and writing through an output block of `out_block` bytes.
+inline memory_run run_in_memory(std::string_view input, std::size_t block_size,
+                                std::size_t out_block = 4096) {
+    memory_run r{{}, {}, -1};
+    std::vector<unsigned char> in_buf(block_size + 1);
+    std::vector<char> out_buf(std::max(out_block, Writer::min_block));
+    char err_buf[256];
+    Writer err(write_memory, &r.err, err_buf);
+    Writer out(write_memory, &r.out, out_buf);
+    Reader in(read_memory, &input, in_buf, &out);
+    r.status = run(in, out, err);
+    return r;
+}
+
+}  // namespace aut2dot

@@ -1,0 +1,90 @@
+// Buffered input: a caller-provided block is filled by the read function and
+// scanned through a pointer pair. One byte after the data always holds a
+// sentinel (0, neither blank nor digit), so scanning loops stop at the end of
+// the block without testing the position; only then do they check for it.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "chars.h"
+#include "sys_io.h"
+
+namespace aut2dot {
+
+class Writer;
+
+inline constexpr int end_of_input = -1;
+
+class Reader {
+public:
+    // The block must hold at least 2 bytes: data plus the sentinel. `out`,
+    // if given, is flushed before every read, so whatever has been converted
+    // is on its way before the reader waits for more input.
+    Reader(read_fn read, void* ctx, std::span<unsigned char> block, Writer* out)
+        : read_(read), ctx_(ctx), begin_(block.data()), cap_(block.size() - 1),
+          cur_(block.data()), end_(block.data()), out_(out) {
+        *end_ = 0;
+    }
+
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    // The next byte, or end_of_input, left unread.
+    int peek() {
+        if (cur_ != end_ || refill()) return *cur_;
+        return end_of_input;
+    }
+
+    // Consumes the byte peek() has just returned (never end_of_input).
+    void skip() { ++cur_; }
+
+    int get() {
+        int c = peek();
+        if (c != end_of_input) ++cur_;
+        return c;
+    }
+
+    // Discards blanks and returns the next other byte, or end_of_input,
+    // left unread.
+    int peek_non_blank() {
+        for (;;) {
+            while (is_space(*cur_)) ++cur_;  // stops at the sentinel at the latest
+            if (cur_ != end_) return *cur_;
+            if (!refill()) return end_of_input;
+        }
+    }
+
+    // Discards blanks and consumes the next other byte.
+    int next_non_blank() {
+        int c = peek_non_blank();
+        if (c != end_of_input) ++cur_;
+        return c;
+    }
+
+    // True once a read has failed; the input then ends there.
+    bool failed() const { return failed_; }
+
+    // Scanning interface for the number conversions: the unread bytes are
+    // [pos(), limit()), followed by the sentinel.
+    const unsigned char* pos() const { return cur_; }
+    const unsigned char* limit() const { return end_; }
+    void set_pos(const unsigned char* p) { cur_ = p; }
+
+    // Called when pos() == limit(): reads the next block. False at the end
+    // of input, which is sticky.
+    bool refill();
+
+private:
+    read_fn read_;
+    void* ctx_;
+    unsigned char* begin_;
+    std::size_t cap_;
+    const unsigned char* cur_;
+    unsigned char* end_;
+    Writer* out_;
+    bool at_end_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace aut2dot

@@ -1,0 +1,73 @@
+// The scanf conversions the format is defined by, written out: "%u" and
+// "%d" skip blanks, accept one optional sign immediately followed by
+// digits, and stop before the first byte that cannot continue the number,
+// leaving it unread. Unlike the C library, a value beyond 32 bits fails the
+// conversion instead of wrapping.
+#pragma once
+
+#include <cstdint>
+
+#include "reader.h"
+
+namespace aut2dot {
+
+// A run of decimal digits: the value of its last digits (exact while
+// `significant` <= 19) and the count of digits after the leading zeros.
+struct digit_run {
+    std::uint64_t value = 0;
+    unsigned significant = 0;
+};
+
+// Consumes a run of digits, which may continue across blocks.
+inline digit_run scan_digits(Reader& in) {
+    digit_run run;
+    for (;;) {
+        const unsigned char* p = in.pos();
+        if (run.significant == 0) {
+            while (*p == '0') ++p;  // leading zeros add nothing to the value
+        }
+        const unsigned char* first = p;
+        while (is_digit(*p)) run.value = run.value * 10 + static_cast<unsigned>(*p++ - '0');
+        run.significant += static_cast<unsigned>(p - first);
+        in.set_pos(p);
+        // Anything but the sentinel ends the run; the sentinel ends the block.
+        if (p != in.limit() || !in.refill()) return run;
+    }
+}
+
+// Skips blanks and an optional sign; true when a digit follows, so the
+// conversion can go on. `negative` tells which sign was seen.
+inline bool scan_sign(Reader& in, bool& negative) {
+    int c = in.peek_non_blank();
+    negative = c == '-';
+    if (c == '-' || c == '+') {
+        in.skip();
+        c = in.peek();
+    }
+    return is_digit(c);
+}
+
+// "%u": a "-" gives the 32-bit negation of the value.
+inline bool scan_u32(Reader& in, std::uint32_t& out) {
+    bool negative;
+    if (!scan_sign(in, negative)) return false;
+    digit_run run = scan_digits(in);
+    if (run.significant > 10 || run.value > UINT32_MAX) return false;
+    std::uint32_t v = static_cast<std::uint32_t>(run.value);
+    out = negative ? 0u - v : v;
+    return true;
+}
+
+// "%d": the value must lie in [INT32_MIN, INT32_MAX].
+inline bool scan_i32(Reader& in, std::int32_t& out) {
+    bool negative;
+    if (!scan_sign(in, negative)) return false;
+    digit_run run = scan_digits(in);
+    std::uint64_t max = negative ? 2147483648u : 2147483647u;
+    if (run.significant > 10 || run.value > max) return false;
+    std::uint32_t v = static_cast<std::uint32_t>(run.value);
+    out = static_cast<std::int32_t>(negative ? 0u - v : v);  // modular since C++20
+    return true;
+}
+
+}  // namespace aut2dot

@@ -1,0 +1,65 @@
+// Buffered output: bytes collect in a caller-provided block and leave through
+// the write function only when the block is full or on flush().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "decimal.h"
+#include "sys_io.h"
+
+namespace aut2dot {
+
+class Writer {
+public:
+    // The block must hold at least min_block bytes; it is used, never owned.
+    static constexpr std::size_t min_block = 32;
+
+    Writer(write_fn write, void* ctx, std::span<char> block)
+        : write_(write), ctx_(ctx), begin_(block.data()), cur_(block.data()),
+          end_(block.data() + block.size()) {}
+
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void put(char c) {
+        if (cur_ == end_) flush();
+        *cur_++ = c;
+    }
+
+    void put(std::string_view s) {
+        if (static_cast<std::size_t>(end_ - cur_) < s.size()) return put_long(s);
+        std::memcpy(cur_, s.data(), s.size());
+        cur_ += s.size();
+    }
+
+    void put_u32(std::uint32_t v) { cur_ = format_u32(room(max_u32_digits), v); }
+    void put_i32(std::int32_t v) { cur_ = format_i32(room(max_u32_digits + 1), v); }
+
+    // Sends everything buffered. After the first failed write the writer
+    // discards its output; failed() tells.
+    void flush();
+
+    bool failed() const { return failed_; }
+
+private:
+    // Returns the write position with at least n free bytes (n <= min_block).
+    char* room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - cur_) < n) flush();
+        return cur_;
+    }
+
+    void put_long(std::string_view s);
+
+    write_fn write_;
+    void* ctx_;
+    char* begin_;
+    char* cur_;
+    char* end_;
+    bool failed_ = false;
+};
+
+}  // namespace aut2dot

@@ -1,0 +1,147 @@
+#include "cases.h"
+
+#include <cstdio>
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string head = "digraph g {\n";
+const std::string tail = "}\n";
+const std::string auto_err = "error in automaton\n";
+const std::string dash_err = "unexpected data after '-'\n";
+const std::string extra_err = "extraneous non-whitespace data at end of input\n";
+const std::string eof_err = "unexpected end of file while parsing formula\n";
+const std::string prop_err = "error in proposition number\n";
+
+// A one-state automaton whose only transition, to state 1, has `formula`.
+std::string with_formula(const std::string& formula) { return "1 0 0 0 -1 1 " + formula + " -1\n"; }
+std::string edge_of(const std::string& label) {
+    return head + "0[label=\"0\"];\n0->1[label=\"" + label + "\"];\n" + tail;
+}
+// The output of with_formula() up to and including the copied part of a
+// formula that fails.
+std::string failed_edge(const std::string& copied) { return head + "0[label=\"0\"];\n0->1[label=\"" + copied; }
+const std::string node0 = head + "0[label=\"0\"];\n";
+
+}  // namespace
+
+const std::vector<conversion_case>& conversion_cases() {
+    static const std::vector<conversion_case> cases = {
+        // Whole automata.
+        {"worked example", "3 7\n0 1 -1 1 t -1\n1 0 0 -1 2 p0 -1\n2 0 1 -1 -1\n",
+         head + "0[style=filled,label=\"0\"];\n0->1[label=\"t\"];\n1[label=\"1\\n0\"];\n"
+                "1->2[label=\"p0\"];\n2[label=\"2\\n1\"];\n" + tail,
+         "", 0},
+        {"no states", "0 0", head + tail, "", 0},
+        {"no states, any second number, trailing blanks", "0 4294967295 \n\t\v\f\r ", head + tail, "", 0},
+        {"two tags", "1 0 5 0 4 7 -1 -1", head + "5[label=\"5\\n4,7\"];\n" + tail, "", 0},
+        {"tokens without blanks", "1 0 0 0-1-1", node0 + tail, "", 0},
+        {"carriage returns and tabs", "1\r\n0\t0 1\r\n-1 2 t\r\n-1\r\n",
+         head + "0[style=filled,label=\"0\"];\n0->2[label=\"t\"];\n" + tail, "", 0},
+        {"several transitions, unchecked numbers", "1 9 3 1 8 8 -1 3 f 3 t 99 ! p1 -1",
+         head + "3[style=filled,label=\"3\\n8,8\"];\n3->3[label=\"f\"];\n3->3[label=\"t\"];\n"
+                "3->99[label=\"!p1\"];\n" + tail,
+         "", 0},
+        {"duplicate state numbers", "2 0 0 0 -1 -1 0 1 -1 -1",
+         node0 + "0[style=filled,label=\"0\"];\n" + tail, "", 0},
+        {"canonical decimal", "1 0 007 1 0012 -1 0010 p 007 -1",
+         head + "7[style=filled,label=\"7\\n12\"];\n7->10[label=\"p7\"];\n" + tail, "", 0},
+        {"a target right after a formula", "1 0 0 0 -1 1 t1 p0 -1",
+         node0 + "0->1[label=\"t\"];\n0->1[label=\"p0\"];\n" + tail, "", 0},
+
+        // Header and state records.
+        {"empty input", "", "", auto_err, 1},
+        {"blank input", " \n\t\r\n", "", auto_err, 1},
+        {"one header number", "1", "", auto_err, 1},
+        {"header not a number", "x 0", "", auto_err, 1},
+        {"header sign without digits", "- 1 0", "", auto_err, 1},
+        {"stray text after the graph", "0 0 x", head + tail, extra_err, 1},
+        {"stray text after the last state", "1 0 0 0 -1 -1 -1", node0 + tail, extra_err, 1},
+        {"fewer states than announced", "2 0 0 0 -1 -1\n", node0, auto_err, 1},
+        {"state record cut short", "1 0 0", head, auto_err, 1},
+        {"fill flag 2 after a state", "2 0 0 0 -1 -1 1 2 -1 -1", node0, auto_err, 1},
+        {"signed state numbers", "2 0 +3 0 -1 -1 -3 0 -1 -1",
+         head + "3[label=\"3\"];\n4294967293[label=\"4294967293\"];\n" + tail, "", 0},
+        {"fill flag -1", "1 0 0 -1 -1 -1", head, auto_err, 1},
+        {"fill flag with leading zeros", "1 0 0 00000000000000000001 -1 -1",
+         head + "0[style=filled,label=\"0\"];\n" + tail, "", 0},
+
+        // Tag and transition lists.
+        {"list ends: - 1, -01, -+1", "2 0 0 0 - 1 -01 1 0 -+1 -\n1",
+         node0 + "1[label=\"1\"];\n" + tail, "", 0},
+        {"tag list ends with -2", "1 0 0 0 -2", head + "0[label=\"0", dash_err, 1},
+        {"tag list ends with --1", "1 0 0 0 --1", head + "0[label=\"0", dash_err, 1},
+        {"tag list ends with - and text", "1 0 0 0 - x", head + "0[label=\"0", dash_err, 1},
+        {"tag list ends with - at end of input", "1 0 0 0 -", head + "0[label=\"0", dash_err, 1},
+        {"transition list ends with -0", "1 0 0 0 -1 -0", node0, dash_err, 1},
+        {"signed tag", "1 0 0 0 +1 -1 -1", head + "0[label=\"0", auto_err, 1},
+        {"tag list cut short", "1 0 0 0 4", head + "0[label=\"0\\n4", auto_err, 1},
+        {"signed target", "1 0 0 0 -1 +1 t -1", node0, auto_err, 1},
+        {"text in the transition list", "1 0 0 0 -1 x", node0, auto_err, 1},
+        {"transition list cut short", "1 0 0 0 -1", node0, auto_err, 1},
+
+        // Formulas.
+        {"negations", with_formula("!!!t"), edge_of("!!!t"), "", 0},
+        {"every operator", with_formula("& & p0 p1 | ! p2 e t f"), edge_of("&&p0p1|!p2etf"), "", 0},
+        {"implication", with_formula("i\np1\n\np2"), edge_of("ip1p2"), "", 0},
+        {"negative proposition", with_formula("p -1"), edge_of("p-1"), "", 0},
+        {"proposition number on the next line", with_formula("p\n+007"), edge_of("p7"), "", 0},
+        {"formula at end of input", "1 0 0 0 -1 1", failed_edge(""), eof_err + auto_err, 1},
+        {"p at end of input", "1 0 0 0 -1 1 p", failed_edge("p"), prop_err + auto_err, 1},
+        {"p without a number", with_formula("p x"), failed_edge("p"), prop_err + auto_err, 1},
+        {"p with a bare sign", with_formula("p - 1"), failed_edge("p"), prop_err + auto_err, 1},
+        {"text right after a proposition", with_formula("p12t"), node0 + "0->1[label=\"p12\"];\n",
+         auto_err, 1},
+        {"upper-case T", with_formula("T"), failed_edge("T"), "unknown character 0x54\n" + auto_err, 1},
+        {"double quote", with_formula("\""), failed_edge("\""), "unknown character 0x22\n" + auto_err, 1},
+        {"operand missing at end of input", "1 0 0 0 -1 1 & p1", failed_edge("&p1"), eof_err + auto_err, 1},
+        {"operand missing before the list end", "1 0 0 0 -1 1 & p0 -1", failed_edge("&p0-"),
+         "unknown character 0x2d\n" + auto_err, 1},
+        {"NUL byte", with_formula("\0"s), failed_edge("\0"s), "unknown character 0x00\n" + auto_err, 1},
+        {"byte above 0x7f", with_formula("\xe9"), failed_edge("\xe9"), "unknown character 0xe9\n" + auto_err,
+         1},
+
+        // 32-bit limits: out of range fails the conversion.
+        {"largest state number", "1 0 4294967295 0 -1 -1",
+         head + "4294967295[label=\"4294967295\"];\n" + tail, "", 0},
+        {"state number beyond 32 bits", "1 0 4294967296 0 -1 -1", head, auto_err, 1},
+        {"state number of 20 digits", "1 0 18446744073709551617 0 -1 -1", head, auto_err, 1},
+        {"leading zeros do not count", "1 0 000000000004294967295 0 -1 -1",
+         head + "4294967295[label=\"4294967295\"];\n" + tail, "", 0},
+        {"negated largest state number", "1 0 -4294967295 0 -1 -1", head + "1[label=\"1\"];\n" + tail, "", 0},
+        {"negated state number beyond 32 bits", "1 0 -4294967296 0 -1 -1", head, auto_err, 1},
+        {"header count beyond 32 bits", "4294967296 0", "", auto_err, 1},
+        {"header second number beyond 32 bits", "0 4294967296", "", auto_err, 1},
+        {"tag beyond 32 bits", "1 0 0 0 4294967296 -1 -1", head + "0[label=\"0", auto_err, 1},
+        {"target beyond 32 bits", "1 0 0 0 -1 4294967296 t -1", node0, auto_err, 1},
+        {"list end -4294967295 is 1", "1 0 0 0 --4294967295 -1", node0 + tail, "", 0},
+        {"list end beyond 32 bits", "1 0 0 0 -4294967297", head + "0[label=\"0", dash_err, 1},
+        {"largest proposition", with_formula("p2147483647"), edge_of("p2147483647"), "", 0},
+        {"smallest proposition", with_formula("p-2147483648"), edge_of("p-2147483648"), "", 0},
+        {"proposition beyond int", with_formula("p2147483648"), failed_edge("p"), prop_err + auto_err, 1},
+        {"proposition below int", with_formula("p-2147483649"), failed_edge("p"), prop_err + auto_err, 1},
+        {"proposition with leading zeros", with_formula("p-0002147483648"), edge_of("p-2147483648"), "", 0},
+    };
+    return cases;
+}
+
+std::string escaped(const std::string& bytes) {
+    std::string s = "\"";
+    for (char ch : bytes) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c == '\\' || c == '"') {
+            s += '\\';
+            s += static_cast<char>(c);
+        } else if (c == '\n') {
+            s += "\\n";
+        } else if (c >= 0x20 && c < 0x7f) {
+            s += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            s += hex;
+        }
+    }
+    return s + "\"";
+}
