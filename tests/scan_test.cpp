@@ -1,0 +1,85 @@
+// The "%u" and "%d" conversions: what they accept, what they yield and
+// where they leave the input.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "cases.h"
+#include "memory_io.h"
+#include "reader.h"
+#include "scan.h"
+
+namespace {
+
+struct scan_case {
+    std::string input;
+    bool ok;
+    std::int64_t value;  // when ok
+    int next;            // the byte left unread when ok, or end_of_input
+};
+
+template <typename T>
+void check(const scan_case& c, bool (*scan)(aut2dot::Reader&, T&)) {
+    for (std::size_t block : {1u, 2u, 5u, 4096u}) {
+        SCOPED_TRACE(escaped(c.input) + ", block " + std::to_string(block));
+        std::string_view rest = c.input;
+        std::vector<unsigned char> buf(block + 1);
+        aut2dot::Reader in(aut2dot::read_memory, &rest, buf, nullptr);
+        T v{};
+        ASSERT_EQ(scan(in, v), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(static_cast<std::int64_t>(v), c.value);
+            EXPECT_EQ(in.peek(), c.next);
+        }
+    }
+}
+
+constexpr int eof = aut2dot::end_of_input;
+
+TEST(Scan, Unsigned) {
+    const scan_case cases[] = {
+        {"0", true, 0, eof},
+        {"  \t\n\v\f\r42 ", true, 42, ' '},
+        {"+7x", true, 7, 'x'},
+        {"-1-", true, 4294967295, '-'},
+        {"-0", true, 0, eof},
+        {"007,", true, 7, ','},
+        {"4294967295", true, 4294967295, eof},
+        {"-4294967295", true, 1, eof},
+        {"0000000000000000000004294967295p", true, 4294967295, 'p'},
+        {"4294967296", false, 0, 0},
+        {"-4294967296", false, 0, 0},
+        {"10000000000", false, 0, 0},
+        {"99999999999999999999999", false, 0, 0},
+        {"", false, 0, 0},
+        {"   ", false, 0, 0},
+        {"x1", false, 0, 0},
+        {"- 1", false, 0, 0},
+        {"+-1", false, 0, 0},
+        {"--1", false, 0, 0},
+        {"+", false, 0, 0},
+    };
+    for (const auto& c : cases) check<std::uint32_t>(c, aut2dot::scan_u32);
+}
+
+TEST(Scan, Signed) {
+    const scan_case cases[] = {
+        {"0", true, 0, eof},
+        {" -1 ", true, -1, ' '},
+        {"+12t", true, 12, 't'},
+        {"2147483647", true, 2147483647, eof},
+        {"-2147483648&", true, -2147483648, '&'},
+        {"-0002147483648", true, -2147483648, eof},
+        {"2147483648", false, 0, 0},
+        {"-2147483649", false, 0, 0},
+        {"4294967295", false, 0, 0},
+        {"", false, 0, 0},
+        {"-", false, 0, 0},
+        {"- 5", false, 0, 0},
+        {"p", false, 0, 0},
+    };
+    for (const auto& c : cases) check<std::int32_t>(c, aut2dot::scan_i32);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "tool.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::perror(what);
+        throw std::runtime_error(what);
+    }
+}
+
+// An unlinked temporary file, open for reading and writing.
+int temp_file() {
+    char name[] = "/tmp/aut2dot-test-XXXXXX";
+    int fd = mkstemp(name);
+    check(fd >= 0, "mkstemp");
+    unlink(name);
+    return fd;
+}
+
+std::string read_all(int fd) {
+    std::string s;
+    check(lseek(fd, 0, SEEK_SET) == 0, "lseek");
+    char buf[65536];
+    for (long n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(n));
+    return s;
+}
+
+}  // namespace
+
+const char* tool_path() { return AUT2DOT_PATH; }
+
+tool_result run_tool(const tool_run& run) {
+    int in;
+    if (run.stdin_path != nullptr) {
+        in = open(run.stdin_path, O_RDONLY);
+    } else {
+        in = temp_file();
+        check(write(in, run.input.data(), run.input.size()) == static_cast<long>(run.input.size()), "write");
+        check(lseek(in, 0, SEEK_SET) == 0, "lseek");
+    }
+    check(in >= 0, "open stdin");
+
+    int out;
+    if (run.stdout_path != nullptr) {
+        out = open(run.stdout_path, O_WRONLY);
+    } else if (run.stdout_to_closed_pipe) {
+        int p[2];
+        check(pipe(p) == 0, "pipe");
+        close(p[0]);
+        out = p[1];
+    } else {
+        out = temp_file();
+    }
+    check(out >= 0, "open stdout");
+    int err = temp_file();
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, run.stderr_to_stdout ? out : err, 2);
+
+    // An ignored signal stays ignored across exec; a defaulted one is reset.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t sigpipe;
+    sigemptyset(&sigpipe);
+    sigaddset(&sigpipe, SIGPIPE);
+    auto old = std::signal(SIGPIPE, SIG_IGN);
+    if (!run.sigpipe_ignored) {
+        posix_spawnattr_setsigdefault(&attr, &sigpipe);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    }
+
+    std::vector<std::string> args = {tool_path()};
+    args.insert(args.end(), run.args.begin(), run.args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid;
+    int rc = posix_spawn(&pid, tool_path(), &actions, &attr, argv.data(), environ);
+    std::signal(SIGPIPE, old);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    check(rc == 0, "posix_spawn");
+
+    int wstatus;
+    check(waitpid(pid, &wstatus, 0) == pid, "waitpid");
+    tool_result r;
+    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
+    if (run.stdout_path == nullptr && !run.stdout_to_closed_pipe) r.out = read_all(out);
+    r.err = read_all(err);
+    close(in);
+    close(out);
+    close(err);
+    return r;
+}
