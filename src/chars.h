@@ -14,8 +14,8 @@ inline constexpr std::array<bool, 256> space_table = [] {
     return t;
 }();
 
-inline bool is_space(unsigned char c) { return space_table[c]; }
+constexpr bool is_space(unsigned char c) { return space_table[c]; }
 
-inline bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
+constexpr bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
 
 }  // namespace aut2dot

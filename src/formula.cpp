@@ -1,13 +1,34 @@
 #include "formula.h"
 
+#include <array>
 #include <cstdint>
 
+#include "decimal.h"
 #include "report.h"
 #include "scan.h"
 
 namespace aut2dot {
 
 namespace {
+
+enum token : unsigned char { other, blank, unary, binary, constant, proposition };
+
+// What each byte is where a formula or operand may begin; the reader's
+// sentinel (0) is `other`, so the loop below stops at the end of a block.
+constexpr std::array<token, 256> tokens = [] {
+    std::array<token, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        if (is_space(static_cast<unsigned char>(c))) t[static_cast<std::size_t>(c)] = blank;
+    t['!'] = unary;
+    t['&'] = t['|'] = t['i'] = t['e'] = binary;
+    t['t'] = t['f'] = constant;
+    t['p'] = proposition;
+    return t;
+}();
+
+// The longest copy of one token: "p-2147483648".
+constexpr std::size_t max_token = 12;
+static_assert(Writer::min_block >= max_token);
 
 int unknown_character(Reader& in, Writer& out, Writer& err, unsigned char c) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -22,35 +43,70 @@ int unknown_character(Reader& in, Writer& out, Writer& err, unsigned char c) {
 // Instead of recursing into the first operand of a binary operator, this
 // counts the operands still to be read: the bytes are read and written in the
 // same order, and nesting is bounded by the input alone, not by the stack.
+//
+// The read and write positions live in locals between the calls that move
+// them (refill, flush, the number conversion); every such call is bracketed
+// by set_pos() before and pos() after.
 int copy_formula(Reader& in, Writer& out, Writer& err) {
     std::uint64_t pending = 1;
+    const unsigned char* p = in.pos();
+    char* o = out.pos();
+    char* const o_stop = out.limit() - max_token;  // room for one more token before it
     for (;;) {
-        int c = in.next_non_blank();
-        if (c == end_of_input)
-            return report(in, out, err, "unexpected end of file while parsing formula\n");
-        out.put(static_cast<char>(c));  // copied before it is classified, as the format has it
-        switch (c) {
-        case '!':
-            break;
-        case '&':
-        case '|':
-        case 'i':
-        case 'e':
-            ++pending;
-            break;
-        case 't':
-        case 'f':
-            if (--pending == 0) return 0;
-            break;
-        case 'p': {
-            std::int32_t number;
-            if (!scan_i32(in, number)) return report(in, out, err, "error in proposition number\n");
-            out.put_i32(number);
-            if (--pending == 0) return 0;
-            break;
+        unsigned char c = *p;
+        token t = tokens[c];
+        if (t == blank) {
+            ++p;
+            continue;
         }
+        if (o > o_stop) {
+            out.set_pos(o);
+            out.flush();
+            o = out.pos();
+        }
+        // Each byte is copied before it is classified, as the format has it.
+        *o++ = static_cast<char>(c);
+        ++p;
+        switch (t) {
+        case unary:
+            continue;
+        case binary:
+            ++pending;
+            continue;
+        case constant:
+            break;
+        case proposition:
+            if (const unsigned char* end = plain_number(p, in.limit())) {
+                o = copy_bytes(o, p, end);
+                p = end;
+            } else {
+                in.set_pos(p);
+                out.set_pos(o);
+                std::int32_t number;
+                if (!scan_i32(in, number)) return report(in, out, err, "error in proposition number\n");
+                o = format_i32(out.pos(), number);  // fits: a flush in scan_i32 only makes room
+                p = in.pos();
+            }
+            break;
         default:
-            return unknown_character(in, out, err, static_cast<unsigned char>(c));
+            --o;  // not copied yet: it may be the sentinel
+            --p;
+            in.set_pos(p);
+            out.set_pos(o);
+            if (p == in.limit()) {
+                if (!in.refill()) return report(in, out, err, "unexpected end of file while parsing formula\n");
+                p = in.pos();
+                o = out.pos();
+                continue;
+            }
+            out.put(static_cast<char>(c));
+            in.skip();
+            return unknown_character(in, out, err, c);
+        }
+        if (--pending == 0) {
+            in.set_pos(p);
+            out.set_pos(o);
+            return 0;
         }
     }
 }

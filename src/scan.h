@@ -5,11 +5,31 @@
 // conversion instead of wrapping.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "reader.h"
 
 namespace aut2dot {
+
+// The common case of both conversions, decided without moving the reader:
+// at `p` (past any blanks), a run of 1 to 9 digits without a leading zero
+// that ends inside the block. Such a run is in range for "%u" and "%d" and is
+// its own canonical decimal text, so it can be copied as it stands. Returns
+// the run's end, or nullptr when the full conversion is needed.
+inline const unsigned char* plain_number(const unsigned char* p, const unsigned char* limit) {
+    const unsigned char* q = p;
+    while (is_digit(*q)) ++q;  // stops at the sentinel at the latest
+    std::ptrdiff_t n = q - p;
+    if (n == 0 || n > 9 || q == limit || (*p == '0' && n > 1)) return nullptr;
+    return q;
+}
+
+// Copies [p, q) to `out` and returns the end; the caller provides the room.
+inline char* copy_bytes(char* out, const unsigned char* p, const unsigned char* q) {
+    while (p != q) *out++ = static_cast<char>(*p++);
+    return out;
+}
 
 // A run of decimal digits: the value of its last digits (exact while
 // `significant` <= 19) and the count of digits after the leading zeros.

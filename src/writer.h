@@ -45,6 +45,14 @@ public:
 
     bool failed() const { return failed_; }
 
+    // Cursor interface for copying loops that keep the write position in a
+    // register (a char store may alias any member, so the compiler would
+    // otherwise reload it after every byte): the free bytes are
+    // [pos(), limit()).
+    char* pos() const { return cur_; }
+    char* limit() const { return end_; }
+    void set_pos(char* p) { cur_ = p; }
+
 private:
     // Returns the write position with at least n free bytes (n <= min_block).
     char* room(std::size_t n) {
