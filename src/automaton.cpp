@@ -1,6 +1,7 @@
 #include "automaton.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "decimal.h"
@@ -41,21 +42,41 @@ int copy_tags(Reader& in, Writer& out, Writer& err) {
     }
 }
 
-// The transitions up to the list's end, one edge statement each; `source`
-// is the state number as written in the graph.
-int copy_transitions(Reader& in, Writer& out, Writer& err, std::string_view source) {
+// A state number as the graph writes it: canonical decimal, padded so that
+// it can be copied with one fixed-size move.
+struct state_name {
+    char text[16];
+    std::size_t size;
+};
+
+// The transitions up to the list's end, one edge statement each.
+int copy_transitions(Reader& in, Writer& out, Writer& err, const state_name& source) {
     for (;;) {
         int c = in.peek_non_blank();
         if (c == '-') {
             in.skip();
             return end_of_list(in, out, err);
         }
-        std::uint32_t target;
-        if (!is_digit(c) || !scan_u32(in, target)) return report(in, out, err, bad_automaton);
-        out.put(source);
-        out.put("->");
-        out.put_u32(target);
-        out.put("[label=\"");
+        if (!is_digit(c)) return report(in, out, err, bad_automaton);
+        // The target is read before anything is reserved, since the full
+        // conversion may refill the reader, which flushes the writer.
+        const unsigned char* digits = in.pos();
+        const unsigned char* plain = plain_number(digits, in.limit());
+        std::uint32_t target = 0;
+        if (plain != nullptr) {
+            in.set_pos(plain);
+        } else if (!scan_u32(in, target)) {
+            return report(in, out, err, bad_automaton);
+        }
+        // Fixed-size moves: each piece is overwritten by the next one.
+        char* o = out.reserve(sizeof source.text + 2 + plain_copy_size + 8);
+        std::memcpy(o, source.text, sizeof source.text);
+        o += source.size;
+        std::memcpy(o, "->", 2);
+        o += 2;
+        o = plain != nullptr ? copy_plain_number(o, digits, plain) : format_u32(o, target);
+        std::memcpy(o, "[label=\"", 8);
+        out.set_pos(o + 8);
         if (copy_formula(in, out, err) != 0) return report(in, out, err, bad_automaton);
         out.put("\"];\n");
     }
@@ -67,11 +88,12 @@ int copy_state(Reader& in, Writer& out, Writer& err) {
     std::uint32_t fill;
     if (!scan_u32(in, state) || !scan_u32(in, fill) || fill > 1)
         return report(in, out, err, bad_automaton);
-    char digits[max_u32_digits];
-    std::string_view name(digits, static_cast<std::size_t>(format_u32(digits, state) - digits));
-    out.put(name);
+    state_name name{};
+    name.size = static_cast<std::size_t>(format_u32(name.text, state) - name.text);
+    std::string_view text(name.text, name.size);
+    out.put(text);
     out.put(fill == 1 ? "[style=filled,label=\"" : "[label=\"");
-    out.put(name);
+    out.put(text);
     if (copy_tags(in, out, err) != 0) return 1;
     out.put("\"];\n");
     return copy_transitions(in, out, err, name);

@@ -26,8 +26,8 @@ constexpr std::array<token, 256> tokens = [] {
     return t;
 }();
 
-// The longest copy of one token: "p-2147483648".
-constexpr std::size_t max_token = 12;
+// The most one token writes: "p" and a plain number's fixed-size copy.
+constexpr std::size_t max_token = 1 + plain_copy_size;
 static_assert(Writer::min_block >= max_token);
 
 int unknown_character(Reader& in, Writer& out, Writer& err, unsigned char c) {
@@ -77,7 +77,7 @@ int copy_formula(Reader& in, Writer& out, Writer& err) {
             break;
         case proposition:
             if (const unsigned char* end = plain_number(p, in.limit())) {
-                o = copy_bytes(o, p, end);
+                o = copy_plain_number(o, p, end);
                 p = end;
             } else {
                 in.set_pos(p);

@@ -10,7 +10,7 @@ namespace {
 // Static blocks: zero pages until touched, no allocation, nothing to run at
 // start-up.
 constexpr std::size_t block_size = 128 * 1024;
-unsigned char input_block[block_size + 1];  // + the reader's sentinel
+unsigned char input_block[block_size + aut2dot::Reader::padding];
 char output_block[block_size];
 char error_block[256];
 int stdin_fd = 0;

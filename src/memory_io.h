@@ -41,7 +41,7 @@ struct memory_run {
 inline memory_run run_in_memory(std::string_view input, std::size_t block_size,
                                 std::size_t out_block = 4096) {
     memory_run r{{}, {}, -1};
-    std::vector<unsigned char> in_buf(block_size + 1);
+    std::vector<unsigned char> in_buf(block_size + Reader::padding);
     std::vector<char> out_buf(std::max(out_block, Writer::min_block));
     char err_buf[256];
     Writer err(write_memory, &r.err, err_buf);

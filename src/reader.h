@@ -1,5 +1,5 @@
 // Buffered input: a caller-provided block is filled by the read function and
-// scanned through a pointer pair. One byte after the data always holds a
+// scanned through a pointer pair. The byte after the data always holds a
 // sentinel (0, neither blank nor digit), so scanning loops stop at the end of
 // the block without testing the position; only then do they check for it.
 #pragma once
@@ -18,11 +18,16 @@ inline constexpr int end_of_input = -1;
 
 class Reader {
 public:
-    // The block must hold at least 2 bytes: data plus the sentinel. `out`,
+    // The block's last `padding` bytes are never filled: the first holds the
+    // sentinel, and all of them keep a fixed-size read that starts inside the
+    // data in bounds.
+    static constexpr std::size_t padding = 16;
+
+    // The block must hold at least padding + 1 bytes. `out`,
     // if given, is flushed before every read, so whatever has been converted
     // is on its way before the reader waits for more input.
     Reader(read_fn read, void* ctx, std::span<unsigned char> block, Writer* out)
-        : read_(read), ctx_(ctx), begin_(block.data()), cap_(block.size() - 1),
+        : read_(read), ctx_(ctx), begin_(block.data()), cap_(block.size() - padding),
           cur_(block.data()), end_(block.data()), out_(out) {
         *end_ = 0;
     }

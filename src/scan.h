@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "reader.h"
 
@@ -25,10 +26,16 @@ inline const unsigned char* plain_number(const unsigned char* p, const unsigned 
     return q;
 }
 
-// Copies [p, q) to `out` and returns the end; the caller provides the room.
-inline char* copy_bytes(char* out, const unsigned char* p, const unsigned char* q) {
-    while (p != q) *out++ = static_cast<char>(*p++);
-    return out;
+// Copies the plain number [p, end) to `out` and returns the end of the copy.
+inline constexpr std::size_t plain_copy_size = 16;
+// One fixed-size move instead of a byte loop: the reader's padding keeps the
+// read in bounds, the caller provides plain_copy_size bytes of room, and the
+// bytes copied past the number are overwritten by the next piece or never
+// flushed.
+inline char* copy_plain_number(char* out, const unsigned char* p, const unsigned char* end) {
+    static_assert(plain_copy_size <= Reader::padding);
+    std::memcpy(out, p, plain_copy_size);
+    return out + (end - p);
 }
 
 // A run of decimal digits: the value of its last digits (exact while

@@ -16,7 +16,7 @@ namespace aut2dot {
 class Writer {
 public:
     // The block must hold at least min_block bytes; it is used, never owned.
-    static constexpr std::size_t min_block = 32;
+    static constexpr std::size_t min_block = 64;
 
     Writer(write_fn write, void* ctx, std::span<char> block)
         : write_(write), ctx_(ctx), begin_(block.data()), cur_(block.data()),
@@ -36,8 +36,8 @@ public:
         cur_ += s.size();
     }
 
-    void put_u32(std::uint32_t v) { cur_ = format_u32(room(max_u32_digits), v); }
-    void put_i32(std::int32_t v) { cur_ = format_i32(room(max_u32_digits + 1), v); }
+    void put_u32(std::uint32_t v) { cur_ = format_u32(reserve(max_u32_digits), v); }
+    void put_i32(std::int32_t v) { cur_ = format_i32(reserve(max_u32_digits + 1), v); }
 
     // Sends everything buffered. After the first failed write the writer
     // discards its output; failed() tells.
@@ -53,13 +53,14 @@ public:
     char* limit() const { return end_; }
     void set_pos(char* p) { cur_ = p; }
 
-private:
-    // Returns the write position with at least n free bytes (n <= min_block).
-    char* room(std::size_t n) {
+    // Returns the write position with at least n free bytes (n <= min_block),
+    // for a piece written through the cursor interface.
+    char* reserve(std::size_t n) {
         if (static_cast<std::size_t>(end_ - cur_) < n) flush();
         return cur_;
     }
 
+private:
     void put_long(std::string_view s);
 
     write_fn write_;

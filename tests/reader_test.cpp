@@ -48,7 +48,7 @@ struct result {
 result convert_scripted(scripted_source& source, aut2dot::write_fn write = aut2dot::write_memory) {
     result r{{}, {}, -1};
     source.out = &r.out;
-    unsigned char in_block[17];
+    unsigned char in_block[16 + aut2dot::Reader::padding];
     char out_block[64];
     char err_block[256];
     aut2dot::Writer err(aut2dot::write_memory, &r.err, err_block);
@@ -96,7 +96,7 @@ TEST(Reader, ReadErrorIsNotEndOfInput) {
 
 TEST(Reader, EndOfInputIsSticky) {
     scripted_source source{"1", {1, 0, 5}};
-    unsigned char block[4];
+    unsigned char block[3 + aut2dot::Reader::padding];
     aut2dot::Reader in(scripted_read, &source, block, nullptr);
     EXPECT_EQ(in.get(), '1');
     EXPECT_EQ(in.get(), aut2dot::end_of_input);

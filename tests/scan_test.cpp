@@ -24,7 +24,7 @@ void check(const scan_case& c, bool (*scan)(aut2dot::Reader&, T&)) {
     for (std::size_t block : {1u, 2u, 5u, 4096u}) {
         SCOPED_TRACE(escaped(c.input) + ", block " + std::to_string(block));
         std::string_view rest = c.input;
-        std::vector<unsigned char> buf(block + 1);
+        std::vector<unsigned char> buf(block + aut2dot::Reader::padding);
         aut2dot::Reader in(aut2dot::read_memory, &rest, buf, nullptr);
         T v{};
         ASSERT_EQ(scan(in, v), c.ok);
