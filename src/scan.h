@@ -19,10 +19,12 @@ namespace aut2dot {
 // its own canonical decimal text, so it can be copied as it stands. Returns
 // the run's end, or nullptr when the full conversion is needed.
 inline const unsigned char* plain_number(const unsigned char* p, const unsigned char* limit) {
-    const unsigned char* q = p;
+    if (!is_digit(p[0])) return nullptr;
+    if (!is_digit(p[1])) return p + 1 != limit ? p + 1 : nullptr;  // one digit, the most common case
+    if (p[0] == '0') return nullptr;
+    const unsigned char* q = p + 2;
     while (is_digit(*q)) ++q;  // stops at the sentinel at the latest
-    std::ptrdiff_t n = q - p;
-    if (n == 0 || n > 9 || q == limit || (*p == '0' && n > 1)) return nullptr;
+    if (q - p > 9 || q == limit) return nullptr;
     return q;
 }
 

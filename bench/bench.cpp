@@ -1,0 +1,268 @@
+// aut2dot's benchmark: streaming speed, start-up cost and memory, each as a
+// ratio against a comparator measured side by side in the same run, so the
+// figures mean something on a shared, noisy machine. Not a test: it asserts
+// no timing, but it does check its own result.
+//
+//   aut2dot_bench <path to aut2dot> [rounds]
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "generate.h"
+
+extern char** environ;
+
+namespace {
+
+struct measurement {
+    double wall = 0;  // seconds
+    double cpu = 0;   // user + system seconds
+    long max_rss_kib = 0;
+    int status = -1;
+};
+
+double now() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+// Runs argv with standard input from in_fd and standard output to out_fd.
+measurement run(const std::vector<const char*>& argv, int in_fd, int out_fd) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
+    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    std::vector<char*> args;
+    for (const char* a : argv) args.push_back(const_cast<char*>(a));
+    args.push_back(nullptr);
+    measurement m;
+    double start = now();
+    pid_t pid;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+        std::perror(args[0]);
+        std::exit(2);
+    }
+    int status;
+    rusage usage;
+    wait4(pid, &status, 0, &usage);
+    m.wall = now() - start;
+    m.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    m.max_rss_kib = usage.ru_maxrss;
+    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return m;
+}
+
+measurement run_on_file(const std::vector<const char*>& argv, const std::string& input, const char* output = "/dev/null") {
+    int in = open(input.c_str(), O_RDONLY);
+    int out = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) {
+        std::perror(input.c_str());
+        std::exit(2);
+    }
+    measurement m = run(argv, in, out);
+    close(in);
+    close(out);
+    return m;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void fail(const char* what) {
+    std::fprintf(stderr, "aut2dot_bench: %s\n", what);
+    std::exit(1);
+}
+
+// The output must be the whole graph of the generated automaton.
+void verify(const std::string& dot_path, const generated_counts& counts) {
+    std::FILE* f = std::fopen(dot_path.c_str(), "r");
+    if (f == nullptr) fail("cannot read the converted graph");
+    std::uint64_t nodes = 0, edges = 0, lines = 0;
+    char line[4096];
+    std::string first, last;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        ++lines;
+        if (lines == 1) first = line;
+        last = line;
+        if (std::strstr(line, "->") != nullptr)
+            ++edges;
+        else if (std::strstr(line, "[label=\"") != nullptr || std::strstr(line, "[style=filled,label=\"") != nullptr)
+            ++nodes;
+    }
+    std::fclose(f);
+    if (first != "digraph g {\n" || last != "}\n" || nodes != counts.states || edges != counts.transitions ||
+        lines != counts.states + counts.transitions + 2)
+        fail("the converted graph does not match the generated automaton");
+    std::printf("verified: %llu nodes, %llu edges\n", static_cast<unsigned long long>(nodes),
+                static_cast<unsigned long long>(edges));
+}
+
+// The peak RSS (VmHWM) of `tool` itself, read just before it exits: the
+// rusage figure would also count the parent's pages from before exec.
+long peak_rss_kib(const char* tool, int in_fd, int out_fd) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in_fd, 0);
+        dup2(out_fd, 1);
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        execl(tool, tool, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status;
+    waitpid(pid, &status, 0);  // stopped at exec
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT);
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    long kib = -1;
+    for (;;) {
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+        int signal = 0;
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+            char line[256];
+            while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr)
+                if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atol(line + 6);
+            if (f != nullptr) std::fclose(f);
+        } else if (WIFSTOPPED(status)) {
+            signal = WSTOPSIG(status);
+        }
+        ptrace(PTRACE_CONT, pid, nullptr, signal);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("aut2dot failed on the piped input");
+    return kib;
+}
+
+// Peak RSS of aut2dot converting `states` generated states streamed
+// through a pipe; `bytes` tells the input's size.
+long peak_rss_through_pipe(const char* tool, std::uint64_t states, std::uint64_t& bytes) {
+    int p[2];
+    if (pipe(p) != 0) fail("pipe");
+    pid_t writer = fork();
+    if (writer == 0) {
+        close(p[0]);
+        std::FILE* out = fdopen(p[1], "w");
+        generate_automaton(out, states);
+        std::fclose(out);
+        _exit(0);
+    }
+    close(p[1]);
+    int null = open("/dev/null", O_WRONLY);
+    long kib = peak_rss_kib(tool, p[0], null);
+    close(null);
+    close(p[0]);
+    waitpid(writer, nullptr, 0);
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    bytes = generate_automaton(sink, states).bytes;
+    std::fclose(sink);
+    if (kib < 0) fail("could not read aut2dot's peak RSS (is ptrace allowed?)");
+    return kib;
+}
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: aut2dot_bench <path to aut2dot> [rounds]\n");
+        return 2;
+    }
+    const char* tool = argv[1];
+    int rounds = argc > 2 ? std::atoi(argv[2]) : 11;
+    setenv("LC_ALL", "C", 1);
+
+    char dir[] = "/tmp/aut2dot-bench-XXXXXX";
+    if (mkdtemp(dir) == nullptr) fail("mkdtemp");
+    std::string big = std::string(dir) + "/big.txt";
+    std::string dot = std::string(dir) + "/big.dot";
+    std::string small = std::string(dir) + "/example.txt";
+
+    std::FILE* f = std::fopen(big.c_str(), "w");
+    generated_counts counts = generate_automaton(f, 200000);
+    std::fclose(f);
+    f = std::fopen(small.c_str(), "w");
+    std::fputs("3 7\n0 1 -1 1 t -1\n1 0 0 -1 2 p0 -1\n2 0 1 -1 -1\n", f);
+    std::fclose(f);
+    std::printf("machine: %ld cores online\n", sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("input: %llu states, %llu transitions, %.1f MB\n", static_cast<unsigned long long>(counts.states),
+                static_cast<unsigned long long>(counts.transitions), static_cast<double>(counts.bytes) / 1e6);
+
+    if (run_on_file({tool}, big, dot.c_str()).status != 0) fail("aut2dot failed on the generated input");
+    verify(dot, counts);
+
+    const std::vector<const char*> tool_argv = {tool};
+    const std::vector<const char*> tr_argv = {"tr", "-d", " "};
+
+    // 1. Streaming: alternate runs on the same file after a warm-up of each.
+    run_on_file(tool_argv, big);
+    run_on_file(tr_argv, big);
+    std::vector<double> ours, theirs, ratios;
+    for (int i = 0; i < rounds; ++i) {
+        double a = run_on_file(tool_argv, big).wall;
+        double b = run_on_file(tr_argv, big).wall;
+        ours.push_back(a);
+        theirs.push_back(b);
+        ratios.push_back(a / b);
+    }
+    double stream_ratio = median(ratios);
+    std::printf("\nstreaming %.1f MB, %d rounds (median wall time)\n", static_cast<double>(counts.bytes) / 1e6, rounds);
+    std::printf("  aut2dot     %8.1f ms  %7.1f MB/s\n", median(ours) * 1e3,
+                static_cast<double>(counts.bytes) / 1e6 / median(ours));
+    std::printf("  tr -d ' '   %8.1f ms\n", median(theirs) * 1e3);
+    std::printf("  ratio       %8.2f   (target <= 1.00: %s)\n", stream_ratio, verdict(stream_ratio <= 1.0));
+
+    // 2. Start-up: CPU time per run on the worked example, in batches.
+    constexpr int batch = 200;
+    ours.clear();
+    theirs.clear();
+    ratios.clear();
+    for (int i = 0; i < rounds; ++i) {
+        double a = 0, b = 0;
+        for (int j = 0; j < batch; ++j) a += run_on_file(tool_argv, small).cpu;
+        for (int j = 0; j < batch; ++j) b += run_on_file(tr_argv, small).cpu;
+        ours.push_back(a / batch);
+        theirs.push_back(b / batch);
+        ratios.push_back(b > 0 ? a / b : 1.0);
+    }
+    double start_ratio = median(ratios);
+    std::printf("\nstart-up on the worked example, %d batches of %d runs (median CPU time per run)\n", rounds, batch);
+    std::printf("  aut2dot     %8.3f ms\n", median(ours) * 1e3);
+    std::printf("  tr -d ' '   %8.3f ms\n", median(theirs) * 1e3);
+    std::printf("  ratio       %8.2f   (target <= 1.00: %s)\n", start_ratio, verdict(start_ratio <= 1.0));
+
+    // 3. Memory: peak RSS streaming a small and a large input through a pipe.
+    std::uint64_t small_bytes, large_bytes;
+    long small_rss = peak_rss_through_pipe(tool, 5700, small_bytes);
+    long large_rss = peak_rss_through_pipe(tool, 1020000, large_bytes);
+    bool memory_met = large_rss - small_rss <= 256 && large_rss < 4096;
+    std::printf("\npeak RSS through a pipe\n");
+    std::printf("  %6.1f MB input  %6ld KiB\n", static_cast<double>(small_bytes) / 1e6, small_rss);
+    std::printf("  %6.1f MB input  %6ld KiB   (target: within 256 KiB of the small input's, under 4096 KiB: %s)\n",
+                static_cast<double>(large_bytes) / 1e6, large_rss, verdict(memory_met));
+
+    unlink(big.c_str());
+    unlink(dot.c_str());
+    unlink(small.c_str());
+    rmdir(dir);
+    return 0;
+}
