@@ -76,8 +76,21 @@ inline bool scan_sign(Reader& in, bool& negative) {
     return is_digit(c);
 }
 
+// The value of a plain number [p, end).
+inline std::uint32_t plain_value(const unsigned char* p, const unsigned char* end) {
+    std::uint32_t v = 0;
+    while (p != end) v = v * 10 + static_cast<std::uint32_t>(*p++ - '0');
+    return v;
+}
+
 // "%u": a "-" gives the 32-bit negation of the value.
 inline bool scan_u32(Reader& in, std::uint32_t& out) {
+    in.peek_non_blank();
+    if (const unsigned char* end = plain_number(in.pos(), in.limit())) {
+        out = plain_value(in.pos(), end);
+        in.set_pos(end);
+        return true;
+    }
     bool negative;
     if (!scan_sign(in, negative)) return false;
     digit_run run = scan_digits(in);
