@@ -2,8 +2,19 @@
 
 namespace aut2dot {
 
+namespace {
+
+void send_output(Reader& in, Writer& out) {
+    if (in.failed())
+        out.discard();
+    else
+        out.flush();
+}
+
+}  // namespace
+
 int report(Reader& in, Writer& out, Writer& err, std::string_view message) {
-    out.flush();
+    send_output(in, out);
     if (!out.failed() && !in.failed()) {
         err.put(message);
         err.flush();
@@ -12,7 +23,7 @@ int report(Reader& in, Writer& out, Writer& err, std::string_view message) {
 }
 
 int finish(Reader& in, Writer& out, Writer& err, int status) {
-    out.flush();
+    send_output(in, out);
     std::string_view message;
     if (out.failed()) {
         message = "error writing output\n";

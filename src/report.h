@@ -11,6 +11,10 @@ namespace aut2dot {
 // Sends the converted output on its way, then writes one message, unless the
 // input or output has failed: that failure is the run's only message, and
 // finish() writes it. Returns 1, the status of a failed run.
+//
+// After a failed read nothing more is written: the output converted from the
+// input before it left when the reader flushed before that read, and what
+// has been written since came from a truncated input.
 int report(Reader& in, Writer& out, Writer& err, std::string_view message);
 
 // Ends the run: flushes the output and returns `status`, or writes the

@@ -45,6 +45,9 @@ public:
 
     bool failed() const { return failed_; }
 
+    // Drops what is buffered.
+    void discard() { cur_ = begin_; }
+
     // Cursor interface for copying loops that keep the write position in a
     // register (a char store may alias any member, so the compiler would
     // otherwise reload it after every byte): the free bytes are

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "decimal.h"
-#include "memory_io.h"
+#include "scripted_io.h"
 #include "writer.h"
 
 namespace {
@@ -31,26 +31,6 @@ TEST(Decimal, Formats) {
     }
 }
 
-// A write(2) that fails, interrupts or shortens its calls as scripted.
-struct scripted_sink {
-    std::string written;
-    std::vector<long> script;  // per call: -errno, or the most bytes to take
-    std::size_t calls = 0;
-};
-
-long scripted_write(void* ctx, const void* buf, std::size_t n) {
-    auto& s = *static_cast<scripted_sink*>(ctx);
-    long step = s.calls < s.script.size() ? s.script[s.calls] : static_cast<long>(n);
-    ++s.calls;
-    if (step < 0) {
-        errno = static_cast<int>(-step);
-        return -1;
-    }
-    n = std::min(n, static_cast<std::size_t>(step));
-    s.written.append(static_cast<const char*>(buf), n);
-    return static_cast<long>(n);
-}
-
 std::string text(std::size_t n) {
     std::string s;
     for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('a' + i % 26);
@@ -59,20 +39,20 @@ std::string text(std::size_t n) {
 
 TEST(Writer, SurvivesShortWritesAndInterruptions) {
     const std::vector<long> scripts[] = {
-        {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+        std::vector<long>(400, 1),
         {-EINTR, 3, -EINTR, -EINTR, 7, 1},
-        {32, -EINTR, 31},
+        {64, -EINTR, 63},
     };
     for (const auto& script : scripts) {
         scripted_sink sink{{}, script};
-        char block[32];
+        char block[64];
         aut2dot::Writer out(scripted_write, &sink, block);
         std::string expected;
         for (int i = 0; i < 20; ++i) {
-            out.put(text(static_cast<std::size_t>(i) * 3));
+            out.put(text(static_cast<std::size_t>(i) * 7));
             out.put_u32(4294967295);
             out.put('|');
-            expected += text(static_cast<std::size_t>(i) * 3) + "4294967295|";
+            expected += text(static_cast<std::size_t>(i) * 7) + "4294967295|";
         }
         out.flush();
         EXPECT_FALSE(out.failed());
@@ -81,14 +61,14 @@ TEST(Writer, SurvivesShortWritesAndInterruptions) {
 }
 
 TEST(Writer, FirstFailureStopsAllWriting) {
+    // 0: write(2) accepting nothing must not be retried forever.
     for (long error : {long{-ENOSPC}, long{-EIO}, long{-EPIPE}, 0L}) {
-        // 0: write(2) accepting nothing must not be retried forever.
         scripted_sink sink{{}, {5, error}};
-        char block[32];
+        char block[64];
         aut2dot::Writer out(scripted_write, &sink, block);
-        out.put(text(40));
+        out.put(text(80));
         EXPECT_TRUE(out.failed()) << error;
-        out.put(text(100));
+        out.put(text(200));
         out.flush();
         EXPECT_TRUE(out.failed());
         EXPECT_EQ(sink.written, text(5));
@@ -98,7 +78,7 @@ TEST(Writer, FirstFailureStopsAllWriting) {
 
 TEST(Writer, FlushOfNothingWritesNothing) {
     scripted_sink sink{{}, {-EIO}};
-    char block[32];
+    char block[64];
     aut2dot::Writer out(scripted_write, &sink, block);
     out.flush();
     EXPECT_FALSE(out.failed());
