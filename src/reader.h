@@ -41,14 +41,9 @@ public:
         return end_of_input;
     }
 
-    // Consumes the byte peek() has just returned (never end_of_input).
+    // Consumes the byte peek() or peek_non_blank() has just returned (never
+    // end_of_input).
     void skip() { ++cur_; }
-
-    int get() {
-        int c = peek();
-        if (c != end_of_input) ++cur_;
-        return c;
-    }
 
     // Discards blanks and returns the next other byte, or end_of_input,
     // left unread.
@@ -58,13 +53,6 @@ public:
             if (cur_ != end_) return *cur_;
             if (!refill()) return end_of_input;
         }
-    }
-
-    // Discards blanks and consumes the next other byte.
-    int next_non_blank() {
-        int c = peek_non_blank();
-        if (c != end_of_input) ++cur_;
-        return c;
     }
 
     // True once a read has failed; the input then ends there.

@@ -37,7 +37,6 @@ public:
     }
 
     void put_u32(std::uint32_t v) { cur_ = format_u32(reserve(max_u32_digits), v); }
-    void put_i32(std::int32_t v) { cur_ = format_i32(reserve(max_u32_digits + 1), v); }
 
     // Sends everything buffered. After the first failed write the writer
     // discards its output; failed() tells.

@@ -24,7 +24,7 @@ TEST(Reader, SurvivesShortReadsAndInterruptions) {
         unsigned char block[4 + aut2dot::Reader::padding];
         aut2dot::Reader in(scripted_read, &source, block, nullptr);
         std::string seen;
-        for (int c; (c = in.next_non_blank()) != aut2dot::end_of_input;) seen += static_cast<char>(c);
+        for (int c; (c = in.peek_non_blank()) != aut2dot::end_of_input; in.skip()) seen += static_cast<char>(c);
         EXPECT_EQ(seen, "abcde");
         EXPECT_FALSE(in.failed());
     }
@@ -34,9 +34,11 @@ TEST(Reader, EndOfInputIsSticky) {
     scripted_source source{"1", {1, 0, 5}};
     unsigned char block[3 + aut2dot::Reader::padding];
     aut2dot::Reader in(scripted_read, &source, block, nullptr);
-    EXPECT_EQ(in.get(), '1');
-    EXPECT_EQ(in.get(), aut2dot::end_of_input);
+    EXPECT_EQ(in.peek(), '1');
+    in.skip();
+    EXPECT_EQ(in.peek(), aut2dot::end_of_input);
     EXPECT_EQ(in.peek_non_blank(), aut2dot::end_of_input);
+    EXPECT_EQ(in.peek(), aut2dot::end_of_input);
     EXPECT_EQ(source.calls, 2u);
     EXPECT_FALSE(in.failed());
 }
@@ -45,9 +47,10 @@ TEST(Reader, ReadErrorEndsTheInputAndIsRemembered) {
     scripted_source source{"12", {1, -EIO, 1}};
     unsigned char block[3 + aut2dot::Reader::padding];
     aut2dot::Reader in(scripted_read, &source, block, nullptr);
-    EXPECT_EQ(in.get(), '1');
-    EXPECT_EQ(in.get(), aut2dot::end_of_input);
-    EXPECT_EQ(in.get(), aut2dot::end_of_input);
+    EXPECT_EQ(in.peek(), '1');
+    in.skip();
+    EXPECT_EQ(in.peek(), aut2dot::end_of_input);
+    EXPECT_EQ(in.peek(), aut2dot::end_of_input);
     EXPECT_TRUE(in.failed());
     EXPECT_EQ(source.calls, 2u);
 }
