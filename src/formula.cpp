@@ -64,7 +64,9 @@ int copy_formula(Reader& in, Writer& out, Writer& err) {
             out.flush();
             o = out.pos();
         }
-        // Each byte is copied before it is classified, as the format has it.
+        // Each byte is copied before it is classified, as the format has it;
+        // the rare `other` takes its copy back below, since it may be the
+        // sentinel (measured: a separate test for it first costs ~5%).
         *o++ = static_cast<char>(c);
         ++p;
         switch (t) {
@@ -88,11 +90,9 @@ int copy_formula(Reader& in, Writer& out, Writer& err) {
                 p = in.pos();
             }
             break;
-        default:
-            --o;  // not copied yet: it may be the sentinel
-            --p;
-            in.set_pos(p);
-            out.set_pos(o);
+        default:  // other: the sentinel or a byte outside the syntax
+            in.set_pos(--p);
+            out.set_pos(--o);
             if (p == in.limit()) {
                 if (!in.refill()) return report(in, out, err, "unexpected end of file while parsing formula\n");
                 p = in.pos();
