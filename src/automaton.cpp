@@ -49,6 +49,11 @@ struct state_name {
     std::size_t size;
 };
 
+// The most the fixed-size moves of an edge statement's opening write:
+// source, "->", target, "[label=\"".
+constexpr std::size_t edge_opening = sizeof(state_name::text) + 2 + plain_copy_size + 8;
+static_assert(Writer::min_block >= edge_opening);
+
 // The transitions up to the list's end, one edge statement each.
 int copy_transitions(Reader& in, Writer& out, Writer& err, const state_name& source) {
     for (;;) {
@@ -69,7 +74,7 @@ int copy_transitions(Reader& in, Writer& out, Writer& err, const state_name& sou
             return report(in, out, err, bad_automaton);
         }
         // Fixed-size moves: each piece is overwritten by the next one.
-        char* o = out.reserve(sizeof source.text + 2 + plain_copy_size + 8);
+        char* o = out.reserve(edge_opening);
         std::memcpy(o, source.text, sizeof source.text);
         o += source.size;
         std::memcpy(o, "->", 2);

@@ -40,8 +40,9 @@ inline char* copy_plain_number(char* out, const unsigned char* p, const unsigned
     return out + (end - p);
 }
 
-// A run of decimal digits: the value of its last digits (exact while
-// `significant` <= 19) and the count of digits after the leading zeros.
+// A run of decimal digits: its value (which wraps beyond 19 significant
+// digits; callers reject such runs by their count) and the count of digits
+// after the leading zeros.
 struct digit_run {
     std::uint64_t value = 0;
     unsigned significant = 0;
