@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,13 +26,18 @@ const std::filesystem::path source_dir = SOURCE_DIR;
 // The messages in the tool's sources: string literals of lower-case words
 // that end in a line feed ("unknown character 0x..\n" up to its code).
 std::set<std::string> messages() {
+    const std::string allowed = "abcdefghijklmnopqrstuvwxyz0123456789 '.-";
     std::set<std::string> found;
-    std::regex literal(R"re("([a-z][a-z0-9 '.-]*)\\n")re");
     for (const auto& entry : std::filesystem::directory_iterator(source_dir / "src")) {
         std::string text = file(entry.path());
-        for (std::sregex_iterator i(text.begin(), text.end(), literal), end; i != end; ++i) {
-            std::string m = (*i)[1];
-            found.insert(m.substr(0, m.find("0x..") == std::string::npos ? m.size() : m.find("0x..") + 2));
+        for (std::size_t open = text.find('"'); open != std::string::npos; open = text.find('"', open + 1)) {
+            std::size_t end = text.find("\\n\"", open + 1);
+            if (end == std::string::npos) break;
+            std::string m = text.substr(open + 1, end - open - 1);
+            if (m.empty() || m[0] < 'a' || m[0] > 'z' || m.find_first_not_of(allowed) != std::string::npos) continue;
+            if (std::size_t code = m.find("0x.."); code != std::string::npos) m.resize(code + 2);
+            found.insert(m);
+            open = end + 2;
         }
     }
     return found;
@@ -42,7 +46,8 @@ std::set<std::string> messages() {
 // The man page as text: roff's escaped minus signs become plain ones.
 std::string man_text() {
     std::string roff = file(source_dir / "man/aut2dot.1");
-    return std::regex_replace(roff, std::regex(R"(\\-)"), "-");
+    for (std::size_t i; (i = roff.find("\\-")) != std::string::npos;) roff.erase(i, 1);
+    return roff;
 }
 
 TEST(Docs, EveryMessageIsDocumented) {
