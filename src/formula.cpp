@@ -55,7 +55,7 @@ int copy_formula(Reader& in, Writer& out, Writer& err) {
     for (;;) {
         unsigned char c = *p;
         token t = tokens[c];
-        if (t == blank) {
+        if (t == blank) {  // ahead of the switch: folded into it, the jump table costs ~30%
             ++p;
             continue;
         }
