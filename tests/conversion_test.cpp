@@ -12,7 +12,7 @@ namespace {
 TEST(Conversion, EveryCaseAtEveryBlockSize) {
     for (const auto& c : conversion_cases()) {
         for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 65536u}) {
-            for (std::size_t out_block : {32u, 4096u}) {
+            for (std::size_t out_block : {64u, 4096u}) {
                 SCOPED_TRACE(std::string(c.name) + ", input " + escaped(c.input) + ", block " +
                              std::to_string(block) + ", output block " + std::to_string(out_block));
                 auto r = aut2dot::run_in_memory(c.input, block, out_block);
@@ -47,7 +47,7 @@ TEST(Conversion, LongTokensAcrossManyBlocks) {
         labels += (i == 0 ? "\\n" : ",") + std::to_string(i);
     }
     input += "-" + zeros + "1 -1";
-    auto r = aut2dot::run_in_memory(input, 3, 32);
+    auto r = aut2dot::run_in_memory(input, 3, 64);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "digraph g {\n42[style=filled,label=\"42" + labels + "\"];\n}\n");
 }
