@@ -17,8 +17,8 @@ namespace aut2dot {
 // has been written since came from a truncated input.
 int report(Reader& in, Writer& out, Writer& err, std::string_view message);
 
-// Ends the run: flushes the output and returns `status`, or writes the
-// message of a failed read or write and returns 1.
+// Ends the run: sends the output on its way as report() does and returns
+// `status`, or writes the message of a failed read or write and returns 1.
 int finish(Reader& in, Writer& out, Writer& err, int status);
 
 }  // namespace aut2dot

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -14,26 +12,7 @@ namespace {
 
 const char* fixtures[] = {"dac-01", "dac-04", "dac-20", "dac-44", "dac-45"};
 
-std::string fixture(const std::string& name) {
-    std::ifstream f(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-bool have(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string shell_output(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    if (pclose(p) != 0) out += "\n(command failed)";
-    return out;
-}
+std::string fixture(const std::string& name) { return read_file(std::string(FIXTURE_DIR) + "/" + name); }
 
 TEST(Corpus, ConvertsToTheGoldenGraphs) {
     for (const char* name : fixtures) {

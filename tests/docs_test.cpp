@@ -3,23 +3,15 @@
 // README list every message the tool can print.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "tool.h"
 
 namespace {
 
-std::string file(const std::filesystem::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+std::string file(const std::filesystem::path& path) { return read_file(path.string()); }
 
 const std::filesystem::path source_dir = SOURCE_DIR;
 
@@ -74,16 +66,9 @@ TEST(Docs, ExampleGraphIsCurrent) {
 }
 
 TEST(Docs, ManPageRendersWithoutWarnings) {
-    if (std::system("command -v man >/dev/null 2>&1") != 0) GTEST_SKIP() << "man is not installed: page not checked";
+    if (!have("man")) GTEST_SKIP() << "man is not installed: page not checked";
     std::string path = (source_dir / "man/aut2dot.1").string();
-    std::string command = "MANWIDTH=80 man --warnings -l '" + path + "' 2>&1 >/dev/null";
-    FILE* p = popen(command.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string warnings;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) warnings.append(buf, n);
-    EXPECT_EQ(pclose(p), 0);
-    EXPECT_EQ(warnings, "");
+    EXPECT_EQ(shell_output("MANWIDTH=80 man --warnings -l '" + path + "' 2>&1 >/dev/null"), "");
 }
 
 }  // namespace

@@ -26,3 +26,13 @@ tool_result run_tool(const tool_run& run);
 
 // Path of the tool under test.
 const char* tool_path();
+
+// The whole of a file, or "" when it cannot be read.
+std::string read_file(const std::string& path);
+
+// Whether `program` is on PATH.
+bool have(const char* program);
+
+// What a shell command writes on standard output, with "\n(command failed)"
+// appended when it exits with anything but 0.
+std::string shell_output(const std::string& command);
