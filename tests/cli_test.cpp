@@ -71,13 +71,17 @@ TEST(Cli, TwentyMillionNestedOperands) {
     EXPECT_TRUE(r.out == "digraph g {\n0[label=\"0\"];\n0->1[label=\"" + formula + "\"];\n}\n");
 }
 
+bool have_dev_full() { return access("/dev/full", W_OK) == 0; }
+
 TEST(Cli, FailedWritesAreErrors) {
     const std::string inputs[] = {example, "1 0 0 0 -2", large_automaton()};
     for (const auto& input : inputs) {
         SCOPED_TRACE(escaped(input.substr(0, 40)));
-        auto full = run_tool({.input = input, .stdout_path = "/dev/full"});
-        EXPECT_EQ(full.err, "error writing output\n");
-        EXPECT_EQ(full.status, 1);
+        if (have_dev_full()) {
+            auto full = run_tool({.input = input, .stdout_path = "/dev/full"});
+            EXPECT_EQ(full.err, "error writing output\n");
+            EXPECT_EQ(full.status, 1);
+        }
 
         auto closed = run_tool({.input = input, .stdout_to_closed_pipe = true, .sigpipe_ignored = true});
         EXPECT_EQ(closed.err, "error writing output\n");
@@ -87,9 +91,11 @@ TEST(Cli, FailedWritesAreErrors) {
         auto killed = run_tool({.input = input, .stdout_to_closed_pipe = true});
         EXPECT_EQ(killed.signal, SIGPIPE);
     }
+    if (!have_dev_full()) GTEST_SKIP() << "no /dev/full here: the disk-full cases were skipped";
 }
 
 TEST(Cli, NothingWrittenNothingFailed) {
+    if (!have_dev_full()) GTEST_SKIP() << "no /dev/full here: not checked";
     auto r = run_tool({.input = "", .stdout_path = "/dev/full"});
     EXPECT_EQ(r.err, "error in automaton\n");
     EXPECT_EQ(r.status, 1);
@@ -121,16 +127,10 @@ TEST(Cli, OutputIsFlushedBeforeWaitingForInput) {
     int in[2], out[2];
     ASSERT_EQ(pipe(in), 0);
     ASSERT_EQ(pipe(out), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        close(in[1]);
-        close(out[0]);
-        execl(tool_path(), tool_path(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    // The tool must not inherit the ends it does not use, or it would never
+    // see the end of its input.
+    for (int fd : {in[0], in[1], out[0], out[1]}) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    pid_t pid = spawn_tool(in[0], out[1], 2);
     close(in[0]);
     close(out[1]);
     const std::string first = "digraph g {\n0[label=\"0\"];\n0->1[label=\"p1\"];\n";

@@ -65,8 +65,32 @@ TEST(Docs, ExampleGraphIsCurrent) {
     EXPECT_NE(readme.find("(docs/example.svg)"), std::string::npos);
 }
 
+// The version is set once, in CMakeLists.txt's project(); the man page and
+// the newest NEWS.md entry must name the same.
+TEST(Docs, OneVersionEverywhere) {
+    const std::string version = AUT2DOT_VERSION;
+    std::string man = file(source_dir / "man/aut2dot.1");
+    std::string th = man.substr(0, man.find('\n'));
+    EXPECT_NE(th.find("\"aut2dot " + version + "\""), std::string::npos) << th << " does not name " << version;
+    std::string news = file(source_dir / "NEWS.md");
+    std::size_t entry = news.find("\n## ");
+    ASSERT_NE(entry, std::string::npos);
+    EXPECT_EQ(news.substr(entry + 4, news.find(' ', entry + 4) - entry - 4), version)
+        << "NEWS.md's newest entry is not " << version;
+}
+
+TEST(Docs, LicenceIsStated) {
+    EXPECT_NE(file(source_dir / "LICENSE").find("MIT License\n\nCopyright (c) "), std::string::npos);
+    EXPECT_NE(file(source_dir / "LICENSE").find(" the aut2dot authors\n"), std::string::npos);
+    EXPECT_NE(file(source_dir / "README.md").find("MIT licence"), std::string::npos);
+    EXPECT_NE(man_text().find(".SH COPYRIGHT"), std::string::npos);
+}
+
+// man-db's man, which has --warnings; other systems' man (mandoc) do not.
+bool have_man_db() { return have("man") && shell_output("man --version 2>/dev/null").rfind("man ", 0) == 0; }
+
 TEST(Docs, ManPageRendersWithoutWarnings) {
-    if (!have("man")) GTEST_SKIP() << "man is not installed: page not checked";
+    if (!have_man_db()) GTEST_SKIP() << "man-db's man is not installed: page not checked";
     std::string path = (source_dir / "man/aut2dot.1").string();
     EXPECT_EQ(shell_output("MANWIDTH=80 man --warnings -l '" + path + "' 2>&1 >/dev/null"), "");
 }

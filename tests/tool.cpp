@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -23,13 +24,29 @@ void check(bool ok, const char* what) {
     }
 }
 
-// An unlinked temporary file, open for reading and writing.
+// An unlinked temporary file in $TMPDIR (or /tmp), open for reading and
+// writing.
 int temp_file() {
-    char name[] = "/tmp/aut2dot-test-XXXXXX";
-    int fd = mkstemp(name);
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/aut2dot-test-XXXXXX";
+    int fd = mkstemp(name.data());
     check(fd >= 0, "mkstemp");
-    unlink(name);
+    unlink(name.c_str());
     return fd;
+}
+
+// The launcher's words (an emulator under a cross build), then the tool.
+std::vector<std::string> tool_command() {
+    std::vector<std::string> words;
+    std::string launcher = AUT2DOT_LAUNCHER;
+    for (std::size_t start = 0; start < launcher.size();) {
+        std::size_t end = launcher.find('\x1f', start);
+        if (end == std::string::npos) end = launcher.size();
+        if (end > start) words.push_back(launcher.substr(start, end - start));
+        start = end + 1;
+    }
+    words.emplace_back(tool_path());
+    return words;
 }
 
 std::string read_all(int fd) {
@@ -49,6 +66,45 @@ std::string read_file(const std::string& path) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+pid_t spawn_tool(int in, int out, int err, const std::vector<std::string>& args, bool sigpipe_ignored) {
+    std::vector<std::string> words = tool_command();
+    words.insert(words.end(), args.begin(), args.end());
+    // posix_spawn may report a failed exec only as exit status 127, which a
+    // test would show as a wrong answer: a tool that cannot start is said so.
+    if (access(words[0].c_str(), X_OK) != 0)
+        throw std::runtime_error("cannot run " + words[0] + ": " + std::strerror(errno));
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+
+    // An ignored signal stays ignored across exec; a defaulted one is reset.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t sigpipe;
+    sigemptyset(&sigpipe);
+    sigaddset(&sigpipe, SIGPIPE);
+    auto old = std::signal(SIGPIPE, SIG_IGN);
+    if (!sigpipe_ignored) {
+        posix_spawnattr_setsigdefault(&attr, &sigpipe);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    }
+
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    pid_t pid;
+    int rc = posix_spawn(&pid, words[0].c_str(), &actions, &attr, argv.data(), environ);
+    std::signal(SIGPIPE, old);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) throw std::runtime_error("cannot run " + words[0] + ": " + std::strerror(rc));
+    return pid;
 }
 
 bool have(const char* program) {
@@ -90,36 +146,7 @@ tool_result run_tool(const tool_run& run) {
     check(out >= 0, "open stdout");
     int err = temp_file();
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in, 0);
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-    posix_spawn_file_actions_adddup2(&actions, run.stderr_to_stdout ? out : err, 2);
-
-    // An ignored signal stays ignored across exec; a defaulted one is reset.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t sigpipe;
-    sigemptyset(&sigpipe);
-    sigaddset(&sigpipe, SIGPIPE);
-    auto old = std::signal(SIGPIPE, SIG_IGN);
-    if (!run.sigpipe_ignored) {
-        posix_spawnattr_setsigdefault(&attr, &sigpipe);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-    }
-
-    std::vector<std::string> args = {tool_path()};
-    args.insert(args.end(), run.args.begin(), run.args.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_t pid;
-    int rc = posix_spawn(&pid, tool_path(), &actions, &attr, argv.data(), environ);
-    std::signal(SIGPIPE, old);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    check(rc == 0, "posix_spawn");
+    pid_t pid = spawn_tool(in, out, run.stderr_to_stdout ? out : err, run.args, run.sigpipe_ignored);
 
     int wstatus;
     check(waitpid(pid, &wstatus, 0) == pid, "waitpid");

@@ -2,6 +2,8 @@
 // bound as a test needs.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,11 @@ tool_result run_tool(const tool_run& run);
 
 // Path of the tool under test.
 const char* tool_path();
+
+// Starts the tool (through the launcher, if any) with the given standard
+// streams; throws "cannot run ..." when it cannot be started.
+pid_t spawn_tool(int in, int out, int err, const std::vector<std::string>& args = {},
+               bool sigpipe_ignored = false);
 
 // The whole of a file, or "" when it cannot be read.
 std::string read_file(const std::string& path);
