@@ -1,5 +1,6 @@
 #include "automaton.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -49,9 +50,13 @@ struct state_name {
     std::size_t size;
 };
 
-// The most the fixed-size moves of an edge statement's opening write:
-// source, "->", target, "[label=\"".
-constexpr std::size_t edge_opening = sizeof(state_name::text) + 2 + plain_copy_size + 8;
+// The furthest the fixed-size moves of an edge statement's opening reach:
+// the source's padded copy; or the source (at most 10 digits), "->" and a
+// plain target's fixed-size copy; or the source, "->", a formatted target
+// (at most 10 digits) and "[label=\"". Exact, so that the tests at the
+// smallest output block catch any shortfall.
+constexpr std::size_t edge_opening =
+    std::max<std::size_t>({sizeof(state_name::text), max_u32_digits + 2 + plain_copy_size, max_u32_digits + 2 + max_u32_digits + 8});
 static_assert(Writer::min_block >= edge_opening);
 
 // The transitions up to the list's end, one edge statement each.

@@ -18,6 +18,7 @@ namespace aut2dot {
 inline long read_memory(void* ctx, void* buf, std::size_t n) {
     auto& rest = *static_cast<std::string_view*>(ctx);
     n = std::min(n, rest.size());
+    if (n == 0) return 0;  // an empty view's data() may be null, which memcpy must not see
     std::memcpy(buf, rest.data(), n);
     rest.remove_prefix(n);
     return static_cast<long>(n);

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "chars.h"
+#include "contract.h"
 #include "sys_io.h"
 
 namespace aut2dot {
@@ -23,12 +24,15 @@ public:
     // data in bounds.
     static constexpr std::size_t padding = 16;
 
-    // The block must hold at least padding + 1 bytes. `out`,
-    // if given, is flushed before every read, so whatever has been converted
-    // is on its way before the reader waits for more input.
+    // Contract: the block holds at least padding + 1 bytes (room for one
+    // byte of data; a smaller one would make the capacity wrap), and is used,
+    // never owned. `out`, if given, is flushed before every read, so
+    // whatever has been converted is on its way before the reader waits for
+    // more input.
     Reader(read_fn read, void* ctx, std::span<unsigned char> block, Writer* out)
         : read_(read), ctx_(ctx), begin_(block.data()), cap_(block.size() - padding),
           cur_(block.data()), end_(block.data()), out_(out) {
+        expects(block.size() >= padding + 1);
         *end_ = 0;
     }
 

@@ -40,13 +40,16 @@ inline char* copy_plain_number(char* out, const unsigned char* p, const unsigned
     return out + (end - p);
 }
 
-// A run of decimal digits: its value (which wraps beyond 19 significant
-// digits; callers reject such runs by their count) and the count of digits
-// after the leading zeros.
+// A run of decimal digits: the value of its first 19 significant digits
+// (which cannot wrap 64 bits) and the count of all digits after the leading
+// zeros. Callers reject runs of more than 10 by the count, which is 64 bits
+// wide, so no run that fits in any input can wrap it back into range.
 struct digit_run {
     std::uint64_t value = 0;
-    unsigned significant = 0;
+    std::uint64_t significant = 0;
 };
+
+inline constexpr std::uint64_t max_valued_digits = 19;
 
 // Consumes a run of digits, which may continue across blocks.
 inline digit_run scan_digits(Reader& in) {
@@ -57,8 +60,13 @@ inline digit_run scan_digits(Reader& in) {
             while (*p == '0') ++p;  // leading zeros add nothing to the value
         }
         const unsigned char* first = p;
-        while (is_digit(*p)) run.value = run.value * 10 + static_cast<unsigned>(*p++ - '0');
-        run.significant += static_cast<unsigned>(p - first);
+        for (; run.significant < max_valued_digits && is_digit(*p); ++p, ++run.significant)
+            run.value = run.value * 10 + static_cast<unsigned>(*p - '0');
+        // Past 19 digits the number is out of every range: only its length is
+        // left to find, and counting is faster than accumulating.
+        first = p;
+        while (is_digit(*p)) ++p;
+        run.significant += static_cast<std::uint64_t>(p - first);
         in.set_pos(p);
         // Anything but the sentinel ends the run; the sentinel ends the block.
         if (p != in.limit() || !in.refill()) return run;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "contract.h"
 #include "decimal.h"
 #include "sys_io.h"
 
@@ -15,12 +16,16 @@ namespace aut2dot {
 
 class Writer {
 public:
-    // The block must hold at least min_block bytes; it is used, never owned.
     static constexpr std::size_t min_block = 64;
 
+    // Contract: the block holds at least min_block bytes, the room the
+    // fixed-size moves of the grammar reserve (a smaller one would put the
+    // formula loop's stop before the block), and is used, never owned.
     Writer(write_fn write, void* ctx, std::span<char> block)
         : write_(write), ctx_(ctx), begin_(block.data()), cur_(block.data()),
-          end_(block.data() + block.size()) {}
+          end_(block.data() + block.size()) {
+        expects(block.size() >= min_block);
+    }
 
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;

@@ -1,5 +1,6 @@
 #include "cases.h"
 
+#include <cstdint>
 #include <cstdio>
 
 using namespace std::string_literals;
@@ -23,6 +24,52 @@ std::string edge_of(const std::string& label) {
 // formula that fails.
 std::string failed_edge(const std::string& copied) { return head + "0[label=\"0\"];\n0->1[label=\"" + copied; }
 const std::string node0 = head + "0[label=\"0\"];\n";
+
+// Every edge of decimal length, 9/10 up to 999999999/1000000000, and the
+// largest: each as a state number, a tag and a target, written both plainly
+// and with a leading zero (which takes the full conversion).
+conversion_case powers_of_ten() {
+    std::vector<std::string> values;
+    for (std::uint64_t p = 10; p <= 1000000000; p *= 10) {
+        values.push_back(std::to_string(p - 1));
+        values.push_back(std::to_string(p));
+    }
+    values.push_back("4294967295");
+    std::string in = std::to_string(values.size()) + " 0\n", out = head;
+    for (const auto& v : values) {
+        in += v + " 0 " + v + " -1 " + v + " t 0" + v + " f -1\n";
+        out += v + "[label=\"" + v + "\\n" + v + "\"];\n" + v + "->" + v + "[label=\"t\"];\n" + v + "->" + v +
+               "[label=\"f\"];\n";
+    }
+    return {"decimal lengths", in, out + tail, "", 0};
+}
+
+// Output pieces as long as they get, at every offset in the output block:
+// 10-digit sources and targets with formulas of 0 to 30 conjunctions, and
+// 10-digit tags among short ones. Through the smallest output block, any
+// shortfall in the room reserved before a fixed-size move overruns it.
+conversion_case long_pieces() {
+    const std::string source = "4294967295";
+    std::string in = "2 0\n" + source + " 1", out = head + source + "[style=filled,label=\"" + source;
+    for (int i = 0; i < 40; ++i) {
+        std::string tag = i % 3 == 0 ? "1000000000" : std::to_string(i * 7);
+        in += " " + tag;
+        out += (i == 0 ? "\\n" : ",") + tag;
+    }
+    in += " -1\n";
+    out += "\"];\n";
+    for (const char* target : {"4294967295", "1000000000", "7"}) {
+        std::string formula = "p10", label = "p10";
+        for (int k = 0; k <= 30; ++k) {
+            in += std::string(" ") + target + " " + formula + "\n";
+            out += source + "->" + target + "[label=\"" + label + "\"];\n";
+            formula = "& p10 " + formula;
+            label = "&p10" + label;
+        }
+    }
+    in += "-1\n3 0 -1 -1\n";
+    return {"long pieces", in, out + "3[label=\"3\"];\n" + tail, "", 0};
+}
 
 }  // namespace
 
@@ -49,6 +96,9 @@ const std::vector<conversion_case>& conversion_cases() {
          head + "7[style=filled,label=\"7\\n12\"];\n7->10[label=\"p7\"];\n" + tail, "", 0},
         {"a target right after a formula", "1 0 0 0 -1 1 t1 p0 -1",
          node0 + "0->1[label=\"t\"];\n0->1[label=\"p0\"];\n" + tail, "", 0},
+        {"one leading zero", "1 0 0 0 -1 012 p01 -1", node0 + "0->12[label=\"p1\"];\n" + tail, "", 0},
+        powers_of_ten(),
+        long_pieces(),
 
         // Header and state records.
         {"empty input", "", "", auto_err, 1},
@@ -56,8 +106,10 @@ const std::vector<conversion_case>& conversion_cases() {
         {"one header number", "1", "", auto_err, 1},
         {"header not a number", "x 0", "", auto_err, 1},
         {"header sign without digits", "- 1 0", "", auto_err, 1},
+        {"':' is not a digit", "1 0 : 0 -1 -1", head, auto_err, 1},
         {"stray text after the graph", "0 0 x", head + tail, extra_err, 1},
         {"stray text after the last state", "1 0 0 0 -1 -1 -1", node0 + tail, extra_err, 1},
+        {"NUL after the graph", "0 0 \0"s, head + tail, extra_err, 1},
         {"fewer states than announced", "2 0 0 0 -1 -1\n", node0, auto_err, 1},
         {"state record cut short", "1 0 0", head, auto_err, 1},
         {"fill flag 2 after a state", "2 0 0 0 -1 -1 1 2 -1 -1", node0, auto_err, 1},
@@ -91,6 +143,7 @@ const std::vector<conversion_case>& conversion_cases() {
         {"p at end of input", "1 0 0 0 -1 1 p", failed_edge("p"), prop_err + auto_err, 1},
         {"p without a number", with_formula("p x"), failed_edge("p"), prop_err + auto_err, 1},
         {"p with a bare sign", with_formula("p - 1"), failed_edge("p"), prop_err + auto_err, 1},
+        {"p with a sign that is not one", with_formula("p!5"), failed_edge("p"), prop_err + auto_err, 1},
         {"text right after a proposition", with_formula("p12t"), node0 + "0->1[label=\"p12\"];\n",
          auto_err, 1},
         {"upper-case T", with_formula("T"), failed_edge("T"), "unknown character 0x54\n" + auto_err, 1},
@@ -101,6 +154,8 @@ const std::vector<conversion_case>& conversion_cases() {
         {"NUL byte", with_formula("\0"s), failed_edge("\0"s), "unknown character 0x00\n" + auto_err, 1},
         {"byte above 0x7f", with_formula("\xe9"), failed_edge("\xe9"), "unknown character 0xe9\n" + auto_err,
          1},
+        {"byte 0x2f", with_formula("/"), failed_edge("/"), "unknown character 0x2f\n" + auto_err, 1},
+        {"byte 0xff", with_formula("\xff"), failed_edge("\xff"), "unknown character 0xff\n" + auto_err, 1},
 
         // 32-bit limits: out of range fails the conversion.
         {"largest state number", "1 0 4294967295 0 -1 -1",
@@ -121,6 +176,7 @@ const std::vector<conversion_case>& conversion_cases() {
         {"smallest proposition", with_formula("p-2147483648"), edge_of("p-2147483648"), "", 0},
         {"proposition beyond int", with_formula("p2147483648"), failed_edge("p"), prop_err + auto_err, 1},
         {"proposition below int", with_formula("p-2147483649"), failed_edge("p"), prop_err + auto_err, 1},
+        {"proposition of 20 digits", with_formula("p18446744073709551617"), failed_edge("p"), prop_err + auto_err, 1},
         {"proposition with leading zeros", with_formula("p-0002147483648"), edge_of("p-2147483648"), "", 0},
     };
     return cases;

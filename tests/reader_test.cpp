@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "automaton.h"
 #include "reader.h"
@@ -71,6 +73,22 @@ TEST(Reader, FlushesTheOutputBeforeEachRead) {
     EXPECT_EQ(source.seen_at_call[0], "");
     EXPECT_EQ(source.seen_at_call[1], "digraph g {\n0[label=\"0\"];\n0->1[label=\"p1\"];\n");
     EXPECT_EQ(source.seen_at_call[2], out_text.substr(0, out_text.size() - 2));
+}
+
+// Blocks too small for the reader's padding or the writer's fixed-size
+// moves are refused where they are handed over.
+TEST(Contracts, BlocksTooSmallAreRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    unsigned char in_block[aut2dot::Reader::padding + 1];
+    char out_block[aut2dot::Writer::min_block];
+    std::string_view rest;
+    std::string sink;
+    EXPECT_DEATH(aut2dot::Reader(aut2dot::read_memory, &rest, std::span(in_block, aut2dot::Reader::padding), nullptr), "");
+    EXPECT_DEATH(aut2dot::Writer(aut2dot::write_memory, &sink, std::span(out_block, aut2dot::Writer::min_block - 1)), "");
+    // The smallest blocks allowed work.
+    aut2dot::Writer out(aut2dot::write_memory, &sink, out_block);
+    aut2dot::Reader in(aut2dot::read_memory, &rest, in_block, &out);
+    EXPECT_EQ(in.peek(), aut2dot::end_of_input);
 }
 
 }  // namespace

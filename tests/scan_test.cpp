@@ -2,7 +2,9 @@
 // where they leave the input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "cases.h"
@@ -80,6 +82,36 @@ TEST(Scan, Signed) {
         {"p", false, 0, 0},
     };
     for (const auto& c : cases) check<std::int32_t>(c, aut2dot::scan_i32);
+}
+
+// Bytes made up as they are read: `head`, then `zeros` zeros, then `tail`.
+struct zeros_source {
+    std::string_view head;
+    std::uint64_t zeros;
+    std::string_view tail;
+};
+
+long read_zeros(void* ctx, void* buf, std::size_t n) {
+    auto& s = *static_cast<zeros_source*>(ctx);
+    if (!s.head.empty()) return aut2dot::read_memory(&s.head, buf, n);
+    if (s.zeros != 0) {
+        n = static_cast<std::size_t>(std::min<std::uint64_t>(n, s.zeros));
+        std::memset(buf, '0', n);
+        s.zeros -= n;
+        return static_cast<long>(n);
+    }
+    return aut2dot::read_memory(&s.tail, buf, n);
+}
+
+// 1 followed by 2^32 zeros has 2^32 + 1 significant digits: a 32-bit count
+// would wrap to 1 and take the number (its 64-bit value wraps to 0) as 0.
+TEST(Scan, DigitRunBeyond4GiB) {
+    zeros_source source{"1", std::uint64_t{1} << 32, " 0\n"};
+    std::vector<unsigned char> in_buf((1u << 20) + aut2dot::Reader::padding);
+    aut2dot::Reader in(read_zeros, &source, in_buf, nullptr);
+    std::uint32_t v = 12345;
+    EXPECT_FALSE(aut2dot::scan_u32(in, v));
+    EXPECT_EQ(in.peek(), ' ');
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "decimal.h"
 #include "scripted_io.h"
@@ -12,14 +14,17 @@
 namespace {
 
 TEST(Decimal, Formats) {
-    const struct {
-        std::uint32_t v;
-        const char* text;
-    } unsigned_cases[] = {{0, "0"}, {9, "9"}, {10, "10"}, {99, "99"}, {100, "100"}, {12345, "12345"},
-                          {1000000000, "1000000000"}, {4294967295, "4294967295"}};
-    for (auto c : unsigned_cases) {
+    // Both sides of every change of length, and the largest value.
+    const std::pair<std::uint32_t, std::string> unsigned_cases[] = {
+        {0, "0"}, {9, "9"}, {10, "10"}, {99, "99"}, {100, "100"}, {999, "999"}, {1000, "1000"},
+        {9999, "9999"}, {10000, "10000"}, {99999, "99999"}, {100000, "100000"}, {999999, "999999"},
+        {1000000, "1000000"}, {9999999, "9999999"}, {10000000, "10000000"}, {99999999, "99999999"},
+        {100000000, "100000000"}, {999999999, "999999999"}, {1000000000, "1000000000"},
+        {12345, "12345"}, {4294967295, "4294967295"},
+    };
+    for (const auto& [v, text] : unsigned_cases) {
         char buf[10];
-        EXPECT_EQ(std::string(buf, aut2dot::format_u32(buf, c.v)), c.text);
+        EXPECT_EQ(std::string(buf, aut2dot::format_u32(buf, v)), text);
     }
     const struct {
         std::int32_t v;
@@ -61,18 +66,29 @@ TEST(Writer, SurvivesShortWritesAndInterruptions) {
 }
 
 TEST(Writer, FirstFailureStopsAllWriting) {
-    // 0: write(2) accepting nothing must not be retried forever.
-    for (long error : {long{-ENOSPC}, long{-EIO}, long{-EPIPE}, 0L}) {
-        scripted_sink sink{{}, {5, error}};
+    const struct {
+        std::vector<long> script;
+        std::size_t calls;  // including the failing one
+    } cases[] = {
+        {{5, -ENOSPC}, 2},
+        {{5, -EIO}, 2},
+        {{5, -EPIPE}, 2},
+        // write(2) accepting nothing must not be retried forever, even just
+        // after an interruption.
+        {{5, 0}, 2},
+        {{5, -EINTR, 0}, 3},
+    };
+    for (const auto& c : cases) {
+        scripted_sink sink{{}, c.script};
         char block[64];
         aut2dot::Writer out(scripted_write, &sink, block);
         out.put(text(80));
-        EXPECT_TRUE(out.failed()) << error;
+        EXPECT_TRUE(out.failed()) << c.script[1];
         out.put(text(200));
         out.flush();
         EXPECT_TRUE(out.failed());
         EXPECT_EQ(sink.written, text(5));
-        EXPECT_EQ(sink.calls, 2u);
+        EXPECT_EQ(sink.calls, c.calls);
     }
 }
 
