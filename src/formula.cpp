@@ -100,6 +100,7 @@ int copy_formula(Reader& in, Writer& out, Writer& err) {
                 continue;
             }
             out.put(static_cast<char>(c));
+            in.mark_stop(in.offset());  // at the character itself, before it is consumed
             in.skip();
             return unknown_character(in, out, err, c);
         }

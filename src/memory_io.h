@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -30,18 +31,19 @@ inline long write_memory(void* ctx, const void* buf, std::size_t n) {
     return static_cast<long>(n);
 }
 
-// What one conversion wrote and returned.
+// What one conversion wrote and returned, and where reading stopped.
 struct memory_run {
     std::string out;
     std::string err;
     int status;
+    std::uint64_t stop;  // Reader::no_stop after a clean run
 };
 
 // Converts `input` as the tool would, reading it in blocks of `block_size`
 // bytes and writing through an output block of `out_block` bytes.
 inline memory_run run_in_memory(std::string_view input, std::size_t block_size,
                                 std::size_t out_block = 4096) {
-    memory_run r{{}, {}, -1};
+    memory_run r{{}, {}, -1, Reader::no_stop};
     std::vector<unsigned char> in_buf(block_size + Reader::padding);
     std::vector<char> out_buf(std::max(out_block, Writer::min_block));
     char err_buf[256];
@@ -49,6 +51,7 @@ inline memory_run run_in_memory(std::string_view input, std::size_t block_size,
     Writer out(write_memory, &r.out, out_buf);
     Reader in(read_memory, &input, in_buf, &out);
     r.status = run(in, out, err);
+    r.stop = in.stop();
     return r;
 }
 

@@ -19,6 +19,7 @@ bool Reader::refill() {
     for (;;) {
         long n = read_(ctx_, begin_, cap_);
         if (n > 0) {
+            before_ += static_cast<std::uint64_t>(end_ - begin_);
             cur_ = begin_;
             end_ = begin_ + n;
             *end_ = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "chars.h"
@@ -62,6 +63,17 @@ public:
     // True once a read has failed; the input then ends there.
     bool failed() const { return failed_; }
 
+    // Where the next unread byte stands, counted from the start of the input.
+    std::uint64_t offset() const { return before_ + static_cast<std::uint64_t>(cur_ - begin_); }
+
+    // Where reading stopped at the first error, for embedders that show it:
+    // the first mark wins, so the messages that follow it do not move it.
+    static constexpr std::uint64_t no_stop = UINT64_MAX;
+    void mark_stop(std::uint64_t at) {
+        if (stop_ == no_stop) stop_ = at;
+    }
+    std::uint64_t stop() const { return stop_; }
+
     // Scanning interface for the number conversions: the unread bytes are
     // [pos(), limit()), followed by the sentinel.
     const unsigned char* pos() const { return cur_; }
@@ -80,6 +92,8 @@ private:
     const unsigned char* cur_;
     unsigned char* end_;
     Writer* out_;
+    std::uint64_t before_ = 0;  // bytes of the blocks before this one
+    std::uint64_t stop_ = no_stop;
     bool at_end_ = false;
     bool failed_ = false;
 };

@@ -14,6 +14,7 @@ void send_output(Reader& in, Writer& out) {
 }  // namespace
 
 int report(Reader& in, Writer& out, Writer& err, std::string_view message) {
+    in.mark_stop(in.offset());
     send_output(in, out);
     if (!out.failed() && !in.failed()) {
         err.put(message);
@@ -32,6 +33,7 @@ int finish(Reader& in, Writer& out, Writer& err, int status) {
     } else {
         return status;
     }
+    in.mark_stop(in.offset());
     err.put(message);
     err.flush();
     return 1;

@@ -8,7 +8,8 @@
 
 namespace aut2dot {
 
-// Sends the converted output on its way, then writes one message, unless the
+// Marks where reading stopped (unless an earlier message has), sends the
+// converted output on its way, then writes one message, unless the
 // input or output has failed: that failure is the run's only message, and
 // finish() writes it. Returns 1, the status of a failed run.
 //

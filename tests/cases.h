@@ -10,6 +10,10 @@ struct conversion_case {
     std::string out;
     std::string err;
     int status;
+    // After a failure, the input from where reading stopped on: from an
+    // unknown character, from the first non-blank byte of data after the
+    // graph, otherwise from the first byte not consumed.
+    std::string rest;
 };
 
 // Every message, every intended quirk of the format and the number limits.

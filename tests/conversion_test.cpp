@@ -2,6 +2,7 @@
 // every case across a block boundary.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "cases.h"
@@ -11,6 +12,7 @@ namespace {
 
 TEST(Conversion, EveryCaseAtEveryBlockSize) {
     for (const auto& c : conversion_cases()) {
+        ASSERT_TRUE(c.input.ends_with(c.rest)) << c.name << ": the rest is not the input's end";
         for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 65536u}) {
             for (std::size_t out_block : {64u, 4096u}) {
                 SCOPED_TRACE(std::string(c.name) + ", input " + escaped(c.input) + ", block " +
@@ -19,6 +21,8 @@ TEST(Conversion, EveryCaseAtEveryBlockSize) {
                 EXPECT_EQ(r.out, c.out);
                 EXPECT_EQ(r.err, c.err);
                 EXPECT_EQ(r.status, c.status);
+                std::uint64_t stop = c.status == 0 ? aut2dot::Reader::no_stop : c.input.size() - c.rest.size();
+                EXPECT_EQ(r.stop, stop);
             }
         }
     }

@@ -1,0 +1,75 @@
+#include "embed.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "automaton.h"
+#include "memory_io.h"
+#include "reader.h"
+#include "writer.h"
+
+namespace {
+
+// Bytes collected in a buffer that grows by doubling.
+struct growing {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+};
+
+long append(void* ctx, const void* buf, std::size_t n) {
+    auto& g = *static_cast<growing*>(ctx);
+    if (g.capacity - g.size < n) {
+        std::size_t capacity = g.capacity == 0 ? 65536 : g.capacity;
+        while (capacity - g.size < n) capacity *= 2;
+        void* grown = std::realloc(g.data, capacity);
+        if (grown == nullptr) return -1;  // reported as a failed write
+        g.data = static_cast<char*>(grown);
+        g.capacity = capacity;
+    }
+    std::memcpy(g.data + g.size, buf, n);
+    g.size += n;
+    return static_cast<long>(n);
+}
+
+constexpr std::size_t block_size = 64 * 1024;
+unsigned char input_block[block_size + aut2dot::Reader::padding];
+char output_block[block_size];
+char error_block[256];
+
+growing input, output, messages;
+std::size_t stop = SIZE_MAX;
+
+}  // namespace
+
+unsigned char* aut2dot_input(std::size_t size) {
+    if (size == 0) size = 1;  // so that null always means out of memory
+    if (size > input.capacity) {
+        void* grown = std::realloc(input.data, size);
+        if (grown == nullptr) return nullptr;
+        input.data = static_cast<char*>(grown);
+        input.capacity = size;
+    }
+    return reinterpret_cast<unsigned char*>(input.data);
+}
+
+int aut2dot_convert(const unsigned char* data, std::size_t size) {
+    using namespace aut2dot;
+    output.size = 0;
+    messages.size = 0;
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    Writer err(append, &messages, error_block);
+    Writer out(append, &output, output_block);
+    Reader in(read_memory, &rest, input_block, &out);
+    int status = run(in, out, err);
+    stop = in.stop() == Reader::no_stop ? SIZE_MAX : static_cast<std::size_t>(in.stop());
+    return status;
+}
+
+const char* aut2dot_output() { return output.data; }
+std::size_t aut2dot_output_size() { return output.size; }
+const char* aut2dot_messages() { return messages.data; }
+std::size_t aut2dot_messages_size() { return messages.size; }
+std::size_t aut2dot_stop() { return stop; }
