@@ -1,12 +1,5 @@
-# Cross build for armhf with Debian's arm-linux-gnueabihf toolchain; the tests run
-# under qemu-user (Debian's g++-arm-linux-gnueabihf and qemu-user-static).
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross build for armhf (Debian's g++-arm-linux-gnueabihf), tests under qemu-user.
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
-set(CMAKE_C_COMPILER arm-linux-gnueabihf-gcc)
-set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/arm-linux-gnueabihf)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static -L /usr/arm-linux-gnueabihf)
+set(AUT2DOT_TRIPLE arm-linux-gnueabihf)
+set(AUT2DOT_QEMU qemu-arm-static)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -1,12 +1,5 @@
-# Cross build for s390x with Debian's s390x-linux-gnu toolchain; the tests run
-# under qemu-user (Debian's g++-s390x-linux-gnu and qemu-user-static).
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross build for s390x (Debian's g++-s390x-linux-gnu), tests under qemu-user.
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static -L /usr/s390x-linux-gnu)
+set(AUT2DOT_TRIPLE s390x-linux-gnu)
+set(AUT2DOT_QEMU qemu-s390x-static)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
