@@ -2,6 +2,7 @@
 // each case's name, input (base64) and, after a failure, the offset where
 // reading stopped. The expected output and messages are not written: the
 // browser tests take those from the built tool.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,19 +12,12 @@ namespace {
 
 std::string base64(const std::string& bytes) {
     static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    auto byte = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) : 0u; };
     std::string s;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                     static_cast<unsigned char>(bytes[i + 2]);
-        for (int shift : {18, 12, 6, 0}) s += digits[v >> shift & 63];
-    }
-    if (i + 1 == bytes.size()) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        s += {digits[v >> 18 & 63], digits[v >> 12 & 63], '=', '='};
-    } else if (i + 2 == bytes.size()) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8;
-        s += {digits[v >> 18 & 63], digits[v >> 12 & 63], digits[v >> 6 & 63], '='};
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned v = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        std::size_t present = std::min<std::size_t>(bytes.size() - i, 3);  // 1 to 3 bytes make 2 to 4 digits
+        for (std::size_t k = 0; k < 4; ++k) s += k <= present ? digits[v >> (18 - 6 * k) & 63] : '=';
     }
     return s;
 }
