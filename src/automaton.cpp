@@ -9,6 +9,7 @@
 #include "formula.h"
 #include "report.h"
 #include "scan.h"
+#include "vector.h"
 
 namespace aut2dot {
 
@@ -61,7 +62,21 @@ static_assert(Writer::min_block >= edge_opening);
 
 // The transitions up to the list's end, one edge statement each.
 int copy_transitions(Reader& in, Writer& out, Writer& err, const state_name& source) {
+    const bool vector = vector_path();
     for (;;) {
+        if (vector) {
+            // The vector path takes what it can and hands over at a token,
+            // or inside a formula with its edge statement open.
+            edges_progress v = copy_edges_vector(in.pos(), in.limit(), out.pos(), out.limit(), source.text, source.size);
+            in.set_pos(v.p);
+            out.set_pos(v.o);
+            if (v.ended) return 0;
+            if (v.pending != 0) {
+                if (copy_formula(in, out, err, v.pending) != 0) return report(in, out, err, bad_automaton);
+                out.put("\"];\n");
+                continue;
+            }
+        }
         int c = in.peek_non_blank();
         if (c == '-') {
             in.skip();
@@ -116,7 +131,17 @@ int convert(Reader& in, Writer& out, Writer& err) {
     std::uint32_t unused;
     if (!scan_u32(in, remaining) || !scan_u32(in, unused)) return report(in, out, err, bad_automaton);
     out.put("digraph g {\n");
-    while (remaining-- != 0) {
+    const bool vector = vector_path();
+    while (remaining != 0) {
+        if (vector) {
+            // The vector path converts whole records while it can.
+            states_progress v = copy_states_vector(in.pos(), in.limit(), out.pos(), out.limit(), remaining);
+            in.set_pos(v.p);
+            out.set_pos(v.o);
+            remaining -= v.states;
+            if (remaining == 0) break;
+        }
+        --remaining;
         if (copy_state(in, out, err) != 0) return 1;
     }
     out.put("}\n");

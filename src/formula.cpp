@@ -47,8 +47,7 @@ int unknown_character(Reader& in, Writer& out, Writer& err, unsigned char c) {
 // The read and write positions live in locals between the calls that move
 // them (refill, flush, the number conversion); every such call is bracketed
 // by set_pos() before and pos() after.
-int copy_formula(Reader& in, Writer& out, Writer& err) {
-    std::uint64_t pending = 1;
+int copy_formula(Reader& in, Writer& out, Writer& err, std::uint64_t pending) {
     const unsigned char* p = in.pos();
     char* o = out.pos();
     char* const o_stop = out.limit() - max_token;  // room for one more token before it

@@ -1,0 +1,442 @@
+#include "vector.h"
+
+#include <array>
+#include <initializer_list>
+#include <cstring>
+
+#include "chars.h"
+
+// Compiled in for x86-64 only, with the instructions enabled per function:
+// the rest of the program is built for the baseline processor, and nothing
+// here runs unless the processor has been asked for AVX2 first.
+#if defined(__x86_64__) && !defined(AUT2DOT_NO_VECTOR)
+#define AUT2DOT_HAVE_VECTOR 1
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
+namespace aut2dot {
+
+#if AUT2DOT_HAVE_VECTOR
+
+namespace {
+
+#define AUT2DOT_AVX2 __attribute__((target("avx2,bmi,popcnt,lzcnt")))
+
+// The output a window can need: an edge opening (source, "->", the target's
+// 16-byte copy and "[label=\"", under 40 bytes), the window's formula bytes
+// stored 8 at a time (64, plus 8 of overshoot) and the closing (4).
+constexpr std::ptrdiff_t window_room = 128;
+constexpr std::ptrdiff_t window = 64;
+
+// One bit per byte of a 64-byte window, for each class of the format, and
+// where the formula that starts in it ends.
+struct classes {
+    std::uint64_t blank;    // the six isspace bytes
+    std::uint64_t binary;   // & | i e
+    std::uint64_t operand;  // t f p
+    std::uint64_t prop;     // p
+    std::uint64_t digit;    // 0-9
+    std::uint64_t zero;     // 0
+    std::uint64_t known;    // any of these, or !
+    // Bit i set when the operands and binary operators of bytes 0..i leave
+    // `pending` operands read: the formula ends at the first.
+    std::uint64_t ends;
+};
+
+AUT2DOT_AVX2 inline __m256i is(__m256i x, char c) { return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(c)); }
+
+// A class of bytes with distinct low nibbles, by one table lookup: pshufb
+// picks, for each byte, the class's member with the same low nibble, and the
+// byte is in the class exactly when it equals that member. Nibbles with no
+// member hold a byte of another low nibble, which can never be equal, and
+// pshufb gives 0 for bytes from 0x80 up, which are not equal to 0 either.
+AUT2DOT_AVX2 inline __m256i member(__m256i x, __m256i table) { return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, x), x); }
+
+// The table for `member`, both lanes alike: entry n is the member whose low
+// nibble is n, or n ^ 1 (a byte whose low nibble is not n).
+struct nibble_table {
+    alignas(32) unsigned char entries[32];
+};
+
+constexpr nibble_table table_of(std::initializer_list<unsigned char> members) {
+    nibble_table t{};
+    for (unsigned n = 0; n < 16; ++n) t.entries[n] = t.entries[n + 16] = static_cast<unsigned char>(n ^ 1);
+    for (unsigned char m : members) t.entries[m & 15] = t.entries[(m & 15) + 16] = m;
+    return t;
+}
+
+constexpr nibble_table blanks = table_of({' ', '\t', '\n', '\v', '\f', '\r'});
+constexpr nibble_table binaries = table_of({'&', '|', 'i', 'e'});
+constexpr nibble_table operands = table_of({'t', 'f', 'p'});
+
+AUT2DOT_AVX2 inline __m256i load(const nibble_table& t) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.entries));
+}
+
+// x - first <= count, unsigned: min() leaves the difference unchanged
+// exactly when it is within the range.
+AUT2DOT_AVX2 inline __m256i within(__m256i x, char first, char count) {
+    __m256i d = _mm256_sub_epi8(x, _mm256_set1_epi8(first));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(count)), d);
+}
+
+AUT2DOT_AVX2 inline std::uint64_t bits(__m256i low, __m256i high) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+// Running sums of bytes within each 16-byte lane: four shift-and-add steps.
+AUT2DOT_AVX2 inline __m256i lane_sums(__m256i x) {
+    x = _mm256_add_epi8(x, _mm256_slli_si256(x, 1));
+    x = _mm256_add_epi8(x, _mm256_slli_si256(x, 2));
+    x = _mm256_add_epi8(x, _mm256_slli_si256(x, 4));
+    return _mm256_add_epi8(x, _mm256_slli_si256(x, 8));
+}
+
+// The last byte of each lane, broadcast across that lane.
+AUT2DOT_AVX2 inline __m256i lane_totals(__m256i sums) { return _mm256_shuffle_epi8(sums, _mm256_set1_epi8(15)); }
+
+// Running sums of the 32 bytes: the low lane's total carried into the high
+// lane (permute2x128 0x08: high = low lane, low = zero).
+AUT2DOT_AVX2 inline __m256i running_sums(__m256i x) {
+    __m256i sums = lane_sums(x);
+    __m256i totals = lane_totals(sums);
+    return _mm256_add_epi8(sums, _mm256_permute2x128_si256(totals, totals, 0x08));
+}
+
+AUT2DOT_AVX2 inline __m256i any_known(__m256i x, __m256i blank, __m256i binary, __m256i operand, __m256i digit) {
+    return _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(blank, binary), _mm256_or_si256(operand, digit)), is(x, '!'));
+}
+
+// Classifies the 64 bytes at q, which the caller keeps inside the data, and
+// finds where a formula with `pending` operands to read ends in them. The
+// count of operands read changes by one at each operand or binary operator,
+// so with fewer than 64 pending its running sums fit in a byte.
+AUT2DOT_AVX2 inline classes classify(const unsigned char* q, std::int64_t pending) {
+    const __m256i blank = load(blanks), binary = load(binaries), operand = load(operands);
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+    __m256i blank_a = member(a, blank), blank_b = member(b, blank);
+    __m256i binary_a = member(a, binary), binary_b = member(b, binary);
+    __m256i operand_a = member(a, operand), operand_b = member(b, operand);
+    __m256i digit_a = within(a, '0', 9), digit_b = within(b, '0', 9);
+    classes c;
+    c.blank = bits(blank_a, blank_b);
+    c.binary = bits(binary_a, binary_b);
+    c.operand = bits(operand_a, operand_b);
+    c.prop = bits(is(a, 'p'), is(b, 'p'));
+    c.digit = bits(digit_a, digit_b);
+    c.zero = bits(is(a, '0'), is(b, '0'));
+    c.known = bits(any_known(a, blank_a, binary_a, operand_a, digit_a), any_known(b, blank_b, binary_b, operand_b, digit_b));
+    c.ends = 0;
+    if (pending < 64) {
+        // Compare results are -1 where true: operand - binary is -1 at an
+        // operand, +1 at a binary operator, 0 elsewhere.
+        __m256i sums_a = running_sums(_mm256_sub_epi8(operand_a, binary_a));
+        __m256i sums_b = running_sums(_mm256_sub_epi8(operand_b, binary_b));
+        // Carry the first half's total (its byte 31) into the second.
+        __m256i high = _mm256_permute2x128_si256(sums_a, sums_a, 0x11);
+        sums_b = _mm256_add_epi8(sums_b, lane_totals(high));
+        __m256i target = _mm256_set1_epi8(static_cast<char>(-pending));
+        c.ends = bits(_mm256_cmpeq_epi8(sums_a, target), _mm256_cmpeq_epi8(sums_b, target));
+    }
+    return c;
+}
+
+// The bits [from, to) of a mask, 0 <= from <= to <= 64.
+inline std::uint64_t span(unsigned from, unsigned to) {
+    std::uint64_t below_to = to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
+    return below_to & (~std::uint64_t{0} << from);
+}
+
+// True when the formula bytes `r` of the window at q are what the scalar
+// reader would copy unchanged: no byte outside the syntax, every digit run
+// right after a "p" (so no sign, blank or leading zero stands between them,
+// and none is a target), no leading zero, and no number beyond INT32_MAX.
+AUT2DOT_AVX2 inline bool canonical(const classes& c, std::uint64_t r, const unsigned char* q) {
+    if ((~c.known & r) != 0) return false;
+    if ((c.digit & r & ~((c.prop | c.digit) << 1)) != 0) return false;  // a digit after neither p nor a digit
+    // The byte after a "p" of r is inside the window: r ends before byte 63
+    // whenever it holds a "p" (see copy_edges_vector).
+    if (((c.prop & r) << 1 & ~c.digit) != 0) return false;
+    if (((c.prop & r) << 1 & c.zero & c.digit >> 1) != 0) return false;  // p0 followed by a digit
+    // Runs of ten digits or more: bit i of `ten` tells that digits i..i+9
+    // are all digits. A run of ten is in range up to 2147483647 (equal
+    // lengths compare as text); eleven never are.
+    std::uint64_t two = c.digit & c.digit >> 1, four = two & two >> 2, eight = four & four >> 4;
+    std::uint64_t ten = eight & c.digit >> 8 & c.digit >> 9 & r & ~(c.digit << 1);
+    while (ten != 0) {
+        unsigned s = static_cast<unsigned>(__builtin_ctzll(ten));
+        // The run lies inside r, which ends at byte 62 at the latest, so
+        // s + 10 <= 63.
+        if ((c.digit >> (s + 10) & 1) != 0 || std::memcmp(q + s, "2147483647", 10) > 0) return false;
+        ten &= ten - 1;
+    }
+    return true;
+}
+
+// For each 8-bit mask, the pshufb pattern that moves the bytes whose bits
+// are set to the front, in order (0x80 zeroes the rest), as the low half of
+// a 16-byte pattern, and the same for the high half (indices 8 to 15).
+struct packing_patterns {
+    std::array<std::array<unsigned char, 8>, 256> low, high;
+};
+
+constexpr packing_patterns packing = [] {
+    packing_patterns t{};
+    for (unsigned m = 0; m < 256; ++m) {
+        unsigned n = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if (m >> i & 1) {
+                t.low[m][n] = static_cast<unsigned char>(i);
+                t.high[m][n++] = static_cast<unsigned char>(i + 8);
+            }
+        }
+        for (; n < 8; ++n) t.low[m][n] = t.high[m][n] = 0x80;
+    }
+    return t;
+}();
+
+// Writes the bytes of the window at q whose bits are set in `keep` (all of
+// them within [first, end)) to o, in order, and returns the end of the copy.
+// Each 16-byte group is packed by one pshufb into its two halves, stored 8
+// bytes each: the bytes past the kept ones are overwritten by the next half
+// or piece, and the caller checked the room for the overshoot.
+AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, unsigned first, unsigned end, char* o) {
+    for (unsigned g = first / 16; g * 16 < end; ++g) {
+        unsigned m = static_cast<unsigned>(keep >> (16 * g));
+        unsigned low = m & 0xff, high = m >> 8 & 0xff;
+        __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * g));
+        __m128i order = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(packing.low[low].data())),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(packing.high[high].data())));
+        __m128i packed = _mm_shuffle_epi8(group, order);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
+        o += __builtin_popcount(low);
+        _mm_storeh_pd(reinterpret_cast<double*>(o), _mm_castsi128_pd(packed));
+        o += __builtin_popcount(high);
+    }
+    return o;
+}
+
+AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o,
+                                            char* o_limit, const char* source, std::size_t source_size) {
+    while (is_space(*p)) ++p;  // the sentinel stops it
+    for (;;) {
+        // The list's end as the format writes it, "-1" and no more digits;
+        // any other "-" is the scalar code's.
+        if (*p == '-') {
+            if (limit - p > 2 && p[1] == '1' && !is_digit(p[2])) return {p + 2, o, 0, true};
+            return {p, o, 0, false};
+        }
+        // One window per transition, loaded at the target's first digit.
+        if (limit - p < window || o_limit - o < window_room || !is_digit(*p)) return {p, o, 0, false};
+        const unsigned char* q = p;
+        classes c = classify(q, 1);
+        unsigned target = static_cast<unsigned>(__builtin_ctzll(~c.digit));
+        // Up to nine digits without a leading zero: its own canonical text,
+        // and in range.
+        if (target > 9 || (target > 1 && *p == '0')) return {p, o, 0, false};
+        char* start = o;
+        // Fixed-size moves, each overwritten by the next piece.
+        std::memcpy(o, source, 16);
+        o += source_size;
+        std::memcpy(o, "->", 2);
+        o += 2;
+        std::memcpy(o, p, 16);
+        o += target;
+        std::memcpy(o, "[label=\"", 8);
+        o += 8;
+
+        // The formula, from byte `first` of the window, with `pending`
+        // operands to read: the first window of the transition, and more if
+        // the formula goes on.
+        unsigned first = target;
+        std::int64_t pending = 1;
+        bool first_window = true;
+        bool completed = false;
+        for (;;) {
+            // The formula ends at the first operand that leaves no operand
+            // to read (classify() has the running count).
+            std::uint64_t ends = c.ends & span(first, 64);
+            unsigned last = ends != 0 ? static_cast<unsigned>(__builtin_ctzll(ends)) : 64;
+            if (last < 64) {
+                unsigned end = last + 1;
+                if ((c.prop >> last & 1) != 0) {
+                    // The number's end must be seen inside the window.
+                    std::uint64_t after = last == 63 ? 0 : ~c.digit >> end;
+                    if (after == 0) break;
+                    end += static_cast<unsigned>(__builtin_ctzll(after));
+                }
+                std::uint64_t r = span(first, end);
+                if (!canonical(c, r, q)) break;
+                o = pack(q, ~c.blank & r, first, end, o);
+                std::memcpy(o, "\"];\n", 4);
+                o += 4;
+                // The next token from the same window's masks: a target
+                // starts the next transition; anything else, or nothing but
+                // blanks, is the scalar code's.
+                std::uint64_t rest = ~c.blank & span(end, 64);
+                if (rest == 0) return {q + end, o, 0, false};
+                p = q + __builtin_ctzll(rest);
+                completed = true;
+                break;
+            }
+            // The formula goes on past this window: take it up to just after
+            // its last blank, operator or constant before byte 63, so that
+            // no "p" or number is cut, and go on from there.
+            std::uint64_t cuts = c.known & ~(c.prop | c.digit) & span(first, 63);
+            if (cuts == 0) break;
+            unsigned cut = 64 - static_cast<unsigned>(__builtin_clzll(cuts));
+            std::uint64_t r = span(first, cut);
+            if (!canonical(c, r, q)) break;
+            o = pack(q, ~c.blank & r, first, cut, o);
+            pending += __builtin_popcountll(c.binary & r) - __builtin_popcountll(c.operand & r);
+            q += cut;
+            first = 0;
+            first_window = false;
+            if (limit - q < window || o_limit - o < window_room)
+                return {q, o, static_cast<std::uint64_t>(pending), false};
+            c = classify(q, pending);
+        }
+        if (completed) continue;  // p is at the next token
+        // Handed over: before the transition, with nothing of it written, or
+        // inside its formula, at the start of the window not taken.
+        if (first_window) return {p, start, 0, false};
+        return {q, o, static_cast<std::uint64_t>(pending), false};
+    }
+}
+
+// The output a state's node statement can need: the state's number twice,
+// "[style=filled,label=\"", its tags (fewer than 32 in a window, each at
+// most a separator and a 16-byte move) and the closing.
+constexpr std::ptrdiff_t state_room = 256;
+
+// Whole state records: the node statement, then the transitions through
+// copy_edges_avx2, up to the list's end. A record that cannot be finished
+// here is taken back, output and all, and left to the scalar code.
+AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsigned char* limit, char* o,
+                                              char* o_limit, std::uint32_t remaining) {
+    std::uint32_t done = 0;
+    while (done < remaining) {
+        while (is_space(*p)) ++p;  // the sentinel stops it
+        if (limit - p < window || o_limit - o < state_room) break;
+        const unsigned char* q = p;
+        classes c = classify(q, window);  // no formula starts here
+        // The state number: up to nine digits, no leading zero.
+        unsigned n = static_cast<unsigned>(__builtin_ctzll(~c.digit));
+        if (n == 0 || n > 9 || (n > 1 && q[0] == '0')) break;
+        // Blanks, then a flag of 0 or 1 with a blank after it.
+        std::uint64_t after = ~c.blank & span(n, 64);
+        if (after == 0) break;
+        unsigned f = static_cast<unsigned>(__builtin_ctzll(after));
+        if (f == n || f > 62 || (q[f] != '0' && q[f] != '1') || (c.blank >> (f + 1) & 1) == 0) break;
+        char* start = o;
+        // Fixed-size moves from the input, each overwritten by the next
+        // piece: the reader's padding keeps a 16-byte read that starts
+        // inside the data in bounds.
+        std::memcpy(o, q, 16);
+        o += n;
+        if (q[f] == '1') {
+            std::memcpy(o, "[style=filled,label=\"", 21);
+            o += 21;
+        } else {
+            std::memcpy(o, "[label=\"", 8);
+            o += 8;
+        }
+        std::memcpy(o, q, 16);
+        o += n;
+        // The tags up to "-1": plain numbers, copied as they stand.
+        unsigned k = f + 1;
+        bool first_tag = true, listed = false;
+        for (;;) {
+            std::uint64_t token = ~c.blank & span(k, 64);
+            if (token == 0) break;
+            unsigned t = static_cast<unsigned>(__builtin_ctzll(token));
+            if (q[t] == '-') {
+                listed = t < 62 && q[t + 1] == '1' && (c.digit >> (t + 2) & 1) == 0;
+                k = t + 2;
+                break;
+            }
+            std::uint64_t digits_on = ~c.digit >> t;  // nonzero: the run ends inside the window
+            unsigned length = digits_on != 0 ? static_cast<unsigned>(__builtin_ctzll(digits_on)) : 0;
+            if (length == 0 || length > 9 || (length > 1 && q[t] == '0')) break;
+            if (first_tag) {
+                std::memcpy(o, "\\n", 2);
+                o += 2;
+            } else {
+                *o++ = ',';
+            }
+            std::memcpy(o, q + t, 16);
+            o += length;
+            k = t + length;
+            first_tag = false;
+        }
+        if (!listed) return {p, start, done};
+        std::memcpy(o, "\"];\n", 4);
+        o += 4;
+        edges_progress e = copy_edges_avx2(q + k, limit, o, o_limit, reinterpret_cast<const char*>(q), n);
+        if (!e.ended) return {p, start, done};
+        p = e.p;
+        o = e.o;
+        ++done;
+    }
+    return {p, o, done};
+}
+
+// AVX2 and the bit instructions used with it (BMI1 tzcnt, LZCNT, POPCNT),
+// and the operating system saving the 256-bit registers.
+bool processor_has_avx2() {
+    unsigned a, b, c, d;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+    bool osxsave = (c >> 27 & 1) != 0, avx = (c >> 28 & 1) != 0, popcnt = (c >> 23 & 1) != 0;
+    if (!osxsave || !avx || !popcnt) return false;
+    unsigned xcr0_low, xcr0_high;
+    __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+    if ((xcr0_low & 6) != 6) return false;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+    bool avx2 = (b >> 5 & 1) != 0, bmi = (b >> 3 & 1) != 0;
+    if (__get_cpuid(0x80000001, &a, &b, &c, &d) == 0) return false;
+    bool lzcnt = (c >> 5 & 1) != 0;
+    return avx2 && bmi && lzcnt;
+}
+
+int usable = -1;  // unknown until first asked: nothing runs at start-up
+
+}  // namespace
+
+edges_progress copy_edges_vector(const unsigned char* p, const unsigned char* limit, char* o, char* o_limit,
+                                 const char* source, std::size_t source_size) {
+    return copy_edges_avx2(p, limit, o, o_limit, source, source_size);
+}
+
+states_progress copy_states_vector(const unsigned char* p, const unsigned char* limit, char* o, char* o_limit,
+                                   std::uint32_t remaining) {
+    return copy_states_avx2(p, limit, o, o_limit, remaining);
+}
+
+bool vector_path() {
+    if (usable < 0) usable = processor_has_avx2() ? 1 : 0;
+    return usable == 1;
+}
+
+void set_vector_path(bool on) { usable = on && processor_has_avx2() ? 1 : 0; }
+
+#else
+
+edges_progress copy_edges_vector(const unsigned char* p, const unsigned char*, char* o, char*, const char*,
+                                 std::size_t) {
+    return {p, o, 0, false};
+}
+
+states_progress copy_states_vector(const unsigned char* p, const unsigned char*, char* o, char*, std::uint32_t) {
+    return {p, o, 0};
+}
+
+bool vector_path() { return false; }
+
+void set_vector_path(bool) {}
+
+#endif
+
+}  // namespace aut2dot

@@ -1,0 +1,59 @@
+// The vector fast path in front of the scalar transition loop: on x86-64
+// processors with AVX2 it converts whole transitions a 64-byte window at a
+// time and hands everything unusual back to the scalar code, at an exact
+// byte. The scalar code stays the definition of the conversion; this path
+// only ever writes what the scalar code would have written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace aut2dot {
+
+// Where the vector path stopped.
+// - pending == 0: every edge statement before `p` is complete on the output,
+//   which ends at `o`, and `p` stands before the next token of the
+//   transition list (blanks may come first): the scalar loop goes on there.
+// - pending > 0: `p` is inside a formula whose edge statement is open and
+//   whose copy so far ends at `o`; `pending` operands are still to be read.
+// - ended: the list's end ("-1") has been read too, and `p` is after it.
+struct edges_progress {
+    const unsigned char* p;
+    char* o;
+    std::uint64_t pending;
+    bool ended;
+};
+
+// Where the vector path stopped converting state records: `states` whole
+// records are on the output, which ends at `o`, and `p` stands before the
+// next record (blanks may come first).
+struct states_progress {
+    const unsigned char* p;
+    char* o;
+    std::uint32_t states;
+};
+
+// Converts transitions of the list at `p` while whole windows fit: the input
+// [p, limit) and the output [o, o_limit). `source` holds the source state's
+// decimal text padded to 16 bytes, `source_size` of them significant. Only
+// canonical, well-formed transitions are converted; the first byte of
+// anything else (a list end, an error, a non-canonical number, a block end)
+// is left to the scalar code. Call only when vector_path() is true.
+edges_progress copy_edges_vector(const unsigned char* p, const unsigned char* limit, char* o, char* o_limit,
+                                 const char* source, std::size_t source_size);
+
+// Converts whole state records from `p`, at most `remaining` of them, while
+// whole windows fit, as copy_edges_vector() does transitions. A record it
+// cannot finish is left whole to the scalar code.
+states_progress copy_states_vector(const unsigned char* p, const unsigned char* limit, char* o, char* o_limit,
+                                   std::uint32_t remaining);
+
+// Whether the vector path is used: it is compiled in, the processor has the
+// instructions it needs (asked once, on first use), and it is not switched
+// off.
+bool vector_path();
+
+// Switches the vector path off or back on, for tests that run each path.
+void set_vector_path(bool on);
+
+}  // namespace aut2dot
