@@ -1,7 +1,9 @@
 // Fuzz target: converts an in-memory input and checks what must hold for
 // every input, well formed or not:
-// - block sizes 1, 7 and 64 KiB give byte-identical output, messages and
-//   status (so no token is mishandled across a block boundary);
+// - block sizes 1, 7 and 64 KiB, each with the scalar code alone and with
+//   the vector path in front of it, give byte-identical output, messages,
+//   status and stop position (so no token is mishandled across a block
+//   boundary, and the vector path writes what the scalar code would);
 // - status 0 exactly when nothing was written to standard error; status 1
 //   with one of the format's messages, or a formula message followed by
 //   "error in automaton";
@@ -16,6 +18,7 @@
 #include <string_view>
 
 #include "memory_io.h"
+#include "vector.h"
 
 namespace {
 
@@ -90,11 +93,19 @@ bool formula_message(std::string_view m) {
 }
 
 void check(std::string_view input) {
+    // The scalar code reading whole blocks is the reference; the vector path
+    // (where the processor has it) and small blocks must give exactly the
+    // same output, messages, status and stop position.
+    aut2dot::set_vector_path(false);
     auto normal = aut2dot::run_in_memory(input, 65536);
-    for (std::size_t block : {1u, 7u}) {
-        auto r = aut2dot::run_in_memory(input, block, 64);
-        if (r.out != normal.out || r.err != normal.err || r.status != normal.status)
-            fail("block size changes the result", input);
+    for (bool vector : {false, true}) {
+        aut2dot::set_vector_path(vector);
+        for (std::size_t block : {1u, 7u, 65536u}) {
+            auto r = aut2dot::run_in_memory(input, block, block == 65536 ? 4096 : 64);
+            if (r.out != normal.out || r.err != normal.err || r.status != normal.status || r.stop != normal.stop)
+                fail(vector ? "the vector path or the block size changes the result" : "block size changes the result",
+                     input);
+        }
     }
     if ((normal.status == 0) != normal.err.empty()) fail("status 0 exactly when there is no message", input);
     if (normal.status == 1) {

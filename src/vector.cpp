@@ -144,8 +144,10 @@ AUT2DOT_AVX2 inline classes classify(const unsigned char* q, std::int64_t pendin
     return c;
 }
 
-// The bits [from, to) of a mask, 0 <= from <= to <= 64.
+// The bits [from, to) of a mask, 0 <= from <= to <= 64 (shifts by 64 are
+// undefined, hence the tests).
 inline std::uint64_t span(unsigned from, unsigned to) {
+    if (from == 64) return 0;
     std::uint64_t below_to = to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
     return below_to & (~std::uint64_t{0} << from);
 }

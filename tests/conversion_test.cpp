@@ -7,25 +7,33 @@
 
 #include "cases.h"
 #include "memory_io.h"
+#include "vector.h"
 
 namespace {
 
+// Each case through both paths: the scalar code alone, and with the vector
+// path in front of it where the processor has one.
 TEST(Conversion, EveryCaseAtEveryBlockSize) {
     for (const auto& c : conversion_cases()) {
         ASSERT_TRUE(c.input.ends_with(c.rest)) << c.name << ": the rest is not the input's end";
-        for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 65536u}) {
-            for (std::size_t out_block : {64u, 4096u}) {
-                SCOPED_TRACE(std::string(c.name) + ", input " + escaped(c.input) + ", block " +
-                             std::to_string(block) + ", output block " + std::to_string(out_block));
-                auto r = aut2dot::run_in_memory(c.input, block, out_block);
-                EXPECT_EQ(r.out, c.out);
-                EXPECT_EQ(r.err, c.err);
-                EXPECT_EQ(r.status, c.status);
-                std::uint64_t stop = c.status == 0 ? aut2dot::Reader::no_stop : c.input.size() - c.rest.size();
-                EXPECT_EQ(r.stop, stop);
+        std::uint64_t stop = c.status == 0 ? aut2dot::Reader::no_stop : c.input.size() - c.rest.size();
+        for (bool vector : {false, true}) {
+            aut2dot::set_vector_path(vector);
+            for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 65536u}) {
+                for (std::size_t out_block : {64u, 4096u}) {
+                    SCOPED_TRACE(std::string(c.name) + ", input " + escaped(c.input) + ", block " +
+                                 std::to_string(block) + ", output block " + std::to_string(out_block) +
+                                 (vector ? ", vector path" : ", scalar path"));
+                    auto r = aut2dot::run_in_memory(c.input, block, out_block);
+                    EXPECT_EQ(r.out, c.out);
+                    EXPECT_EQ(r.err, c.err);
+                    EXPECT_EQ(r.status, c.status);
+                    EXPECT_EQ(r.stop, stop);
+                }
             }
         }
     }
+    aut2dot::set_vector_path(true);
 }
 
 // Far deeper than any stack would allow a recursive reader.
