@@ -144,6 +144,12 @@ AUT2DOT_AVX2 inline classes classify(const unsigned char* q, std::int64_t pendin
     return c;
 }
 
+// The length of the run of set bits at the bottom of a mask: 0 to 64 (ctz
+// of 0 is undefined, hence the test).
+inline unsigned low_run(std::uint64_t mask) {
+    return ~mask == 0 ? 64 : static_cast<unsigned>(__builtin_ctzll(~mask));
+}
+
 // The bits [from, to) of a mask, 0 <= from <= to <= 64 (shifts by 64 are
 // undefined, hence the tests).
 inline std::uint64_t span(unsigned from, unsigned to) {
@@ -215,7 +221,7 @@ AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, unsig
         __m128i packed = _mm_shuffle_epi8(group, order);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
         o += __builtin_popcount(low);
-        _mm_storeh_pd(reinterpret_cast<double*>(o), _mm_castsi128_pd(packed));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_unpackhi_epi64(packed, packed));
         o += __builtin_popcount(high);
     }
     return o;
@@ -235,7 +241,7 @@ AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsign
         if (limit - p < window || o_limit - o < window_room || !is_digit(*p)) return {p, o, 0, false};
         const unsigned char* q = p;
         classes c = classify(q, 1);
-        unsigned target = static_cast<unsigned>(__builtin_ctzll(~c.digit));
+        unsigned target = low_run(c.digit);
         // Up to nine digits without a leading zero: its own canonical text,
         // and in range.
         if (target > 9 || (target > 1 && *p == '0')) return {p, o, 0, false};
@@ -326,7 +332,7 @@ AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsi
         const unsigned char* q = p;
         classes c = classify(q, window);  // no formula starts here
         // The state number: up to nine digits, no leading zero.
-        unsigned n = static_cast<unsigned>(__builtin_ctzll(~c.digit));
+        unsigned n = low_run(c.digit);
         if (n == 0 || n > 9 || (n > 1 && q[0] == '0')) break;
         // Blanks, then a flag of 0 or 1 with a blank after it.
         std::uint64_t after = ~c.blank & span(n, 64);
