@@ -180,62 +180,103 @@ long peak_rss_through_pipe(const char* tool, std::uint64_t states, std::uint64_t
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: aut2dot_bench <path to aut2dot> [rounds]\n");
-        return 2;
-    }
-    const char* tool = argv[1];
-    int rounds = argc > 2 ? std::atoi(argv[2]) : 11;
-    setenv("LC_ALL", "C", 1);
-
-    char dir[] = "/tmp/aut2dot-bench-XXXXXX";
-    if (mkdtemp(dir) == nullptr) fail("mkdtemp");
-    std::string big = std::string(dir) + "/big.txt";
-    std::string dot = std::string(dir) + "/big.dot";
-    std::string small = std::string(dir) + "/example.txt";
-
-    std::FILE* f = std::fopen(big.c_str(), "w");
-    generated_counts counts = generate_automaton(f, 200000);
-    std::fclose(f);
-    f = std::fopen(small.c_str(), "w");
-    std::fputs("3 7\n0 1 -1 1 t -1\n1 0 0 -1 2 p0 -1\n2 0 1 -1 -1\n", f);
-    std::fclose(f);
-    std::printf("machine: %ld cores online\n", sysconf(_SC_NPROCESSORS_ONLN));
-    std::printf("input: %llu states, %llu transitions, %.1f MB\n", static_cast<unsigned long long>(counts.states),
-                static_cast<unsigned long long>(counts.transitions), static_cast<double>(counts.bytes) / 1e6);
-
-    if (run_on_file({tool}, big, dot.c_str()).status != 0) fail("aut2dot failed on the generated input");
-    verify(dot, counts);
-
+// Streams `input` through aut2dot and through tr alternately, after a
+// warm-up of each, and prints the medians and the median pairwise ratio.
+double streaming(const char* title, const char* tool, const std::string& input, std::uint64_t bytes, int rounds,
+                 double target) {
     const std::vector<const char*> tool_argv = {tool};
     const std::vector<const char*> tr_argv = {"tr", "-d", " "};
-
-    // 1. Streaming: alternate runs on the same file after a warm-up of each.
-    run_on_file(tool_argv, big);
-    run_on_file(tr_argv, big);
+    run_on_file(tool_argv, input);
+    run_on_file(tr_argv, input);
     std::vector<double> ours, theirs, ratios;
     for (int i = 0; i < rounds; ++i) {
-        double a = run_on_file(tool_argv, big).wall;
-        double b = run_on_file(tr_argv, big).wall;
+        double a = run_on_file(tool_argv, input).wall;
+        double b = run_on_file(tr_argv, input).wall;
         ours.push_back(a);
         theirs.push_back(b);
         ratios.push_back(a / b);
     }
-    double stream_ratio = median(ratios);
-    std::printf("\nstreaming %.1f MB, %d rounds (median wall time)\n", static_cast<double>(counts.bytes) / 1e6, rounds);
-    std::printf("  aut2dot     %8.1f ms  %7.1f MB/s\n", median(ours) * 1e3,
-                static_cast<double>(counts.bytes) / 1e6 / median(ours));
+    double ratio = median(ratios);
+    std::printf("\nstreaming the %s, %.1f MB, %d rounds (median wall time)\n", title, static_cast<double>(bytes) / 1e6,
+                rounds);
+    std::printf("  aut2dot     %8.1f ms  %7.1f MB/s\n", median(ours) * 1e3, static_cast<double>(bytes) / 1e6 / median(ours));
     std::printf("  tr -d ' '   %8.1f ms\n", median(theirs) * 1e3);
-    std::printf("  ratio       %8.2f   (target <= 1.00: %s)\n", stream_ratio, verdict(stream_ratio <= 1.0));
+    std::printf("  ratio       %8.2f   (target <= %.2f: %s)\n", ratio, target, verdict(ratio <= target));
+    return ratio;
+}
+
+// Instructions per input byte, from callgrind: the same for the same binary
+// and input whatever else the machine is doing.
+double instructions_per_byte(const char* tool, const std::string& input, std::uint64_t bytes) {
+    std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null " + std::string(tool) + " < " +
+                          input + " 2>&1 >/dev/null | sed -n 's/.*Collected : //p'";
+    std::FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return -1;
+    double instructions = -1;
+    if (std::fscanf(p, "%lf", &instructions) != 1) instructions = -1;
+    pclose(p);
+    return instructions < 0 ? -1 : instructions / static_cast<double>(bytes);
+}
+
+std::string write_input(const std::string& path, bool mixed, std::uint64_t states, generated_counts& counts) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) fail("cannot write the generated input");
+    counts = mixed ? generate_mixed_automaton(f, states) : generate_automaton(f, states);
+    std::fclose(f);
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: aut2dot_bench <path to aut2dot> [path to the scalar-only aut2dot] [rounds]\n");
+        return 2;
+    }
+    const char* tool = argv[1];
+    const char* scalar_tool = argc > 2 ? argv[2] : nullptr;
+    int rounds = argc > 3 ? std::atoi(argv[3]) : 11;
+    setenv("LC_ALL", "C", 1);
+
+    char dir[] = "/tmp/aut2dot-bench-XXXXXX";
+    if (mkdtemp(dir) == nullptr) fail("mkdtemp");
+    const std::string d = dir;
+    generated_counts counts, mixed_counts, mid_counts, mid_mixed_counts;
+    std::string big = write_input(d + "/big.txt", false, 200000, counts);
+    std::string mixed = write_input(d + "/mixed.txt", true, 250000, mixed_counts);
+    std::string mid = write_input(d + "/mid.txt", false, 20000, mid_counts);
+    std::string mid_mixed = write_input(d + "/mid-mixed.txt", true, 20000, mid_mixed_counts);
+    std::string dot = d + "/out.dot";
+    std::string small = d + "/example.txt";
+    std::FILE* f = std::fopen(small.c_str(), "w");
+    std::fputs("3 7\n0 1 -1 1 t -1\n1 0 0 -1 2 p0 -1\n2 0 1 -1 -1\n", f);
+    std::fclose(f);
+    std::printf("machine: %ld cores online\n", sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("inputs: %llu states, %llu transitions, %.1f MB (conjunctions); %llu states, %llu transitions, "
+                "%.1f MB (mixed shape)\n",
+                static_cast<unsigned long long>(counts.states), static_cast<unsigned long long>(counts.transitions),
+                static_cast<double>(counts.bytes) / 1e6, static_cast<unsigned long long>(mixed_counts.states),
+                static_cast<unsigned long long>(mixed_counts.transitions), static_cast<double>(mixed_counts.bytes) / 1e6);
+
+    // A fast wrong answer cannot pass: each path's graph of each workload
+    // is checked against what the generator wrote.
+    for (const char* t : {tool, scalar_tool}) {
+        if (t == nullptr) continue;
+        if (run_on_file({t}, big, dot.c_str()).status != 0) fail("aut2dot failed on the generated input");
+        verify(dot, counts);
+        if (run_on_file({t}, mixed, dot.c_str()).status != 0) fail("aut2dot failed on the mixed input");
+        verify(dot, mixed_counts);
+    }
+
+    // 1. Streaming: each workload against tr.
+    streaming("conjunctions", tool, big, counts.bytes, rounds, 0.45);
+    streaming("mixed shape", tool, mixed, mixed_counts.bytes, rounds, 0.55);
 
     // 2. Start-up: CPU time per run on the worked example, in batches.
+    const std::vector<const char*> tool_argv = {tool};
+    const std::vector<const char*> tr_argv = {"tr", "-d", " "};
     constexpr int batch = 200;
-    ours.clear();
-    theirs.clear();
-    ratios.clear();
+    std::vector<double> ours, theirs, ratios;
     for (int i = 0; i < rounds; ++i) {
         double a = 0, b = 0;
         for (int j = 0; j < batch; ++j) a += run_on_file(tool_argv, small).cpu;
@@ -260,9 +301,21 @@ int main(int argc, char** argv) {
     std::printf("  %6.1f MB input  %6ld KiB   (target: within 256 KiB of the small input's, under 4096 KiB: %s)\n",
                 static_cast<double>(large_bytes) / 1e6, large_rss, verdict(memory_met));
 
-    unlink(big.c_str());
-    unlink(dot.c_str());
-    unlink(small.c_str());
+    // 4. Instructions per byte, both workloads, both paths.
+    std::printf("\ninstructions per input byte (callgrind; %.1f MB conjunctions, %.1f MB mixed shape)\n",
+                static_cast<double>(mid_counts.bytes) / 1e6, static_cast<double>(mid_mixed_counts.bytes) / 1e6);
+    if (std::system("valgrind --version >/dev/null 2>&1") != 0) {
+        std::printf("  valgrind is not installed: not measured\n");
+    } else {
+        for (const char* t : {tool, scalar_tool}) {
+            if (t == nullptr) continue;
+            std::printf("  %-8s    %6.2f conjunctions   %6.2f mixed shape\n", t == tool ? "aut2dot" : "scalar",
+                        instructions_per_byte(t, mid, mid_counts.bytes),
+                        instructions_per_byte(t, mid_mixed, mid_mixed_counts.bytes));
+        }
+    }
+
+    for (const std::string& path : {big, mixed, mid, mid_mixed, dot, small}) unlink(path.c_str());
     rmdir(dir);
     return 0;
 }
