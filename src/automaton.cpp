@@ -60,10 +60,17 @@ constexpr std::size_t edge_opening =
     std::max<std::size_t>({sizeof(state_name::text), max_u32_digits + 2 + plain_copy_size, max_u32_digits + 2 + max_u32_digits + 8});
 static_assert(Writer::min_block >= edge_opening);
 
-// The transitions up to the list's end, one edge statement each.
-int copy_transitions(Reader& in, Writer& out, Writer& err, const state_name& source) {
+// The transitions up to the list's end, one edge statement each; with
+// `pending` operands, the list goes on inside an open edge statement's
+// formula.
+int copy_transitions(Reader& in, Writer& out, Writer& err, const state_name& source, std::uint64_t pending = 0) {
     const bool vector = vector_path();
     for (;;) {
+        if (pending != 0) {
+            if (copy_formula(in, out, err, pending) != 0) return report(in, out, err, bad_automaton);
+            out.put("\"];\n");
+            pending = 0;
+        }
         if (vector) {
             // The vector path takes what it can and hands over at a token,
             // or inside a formula with its edge statement open.
@@ -71,11 +78,8 @@ int copy_transitions(Reader& in, Writer& out, Writer& err, const state_name& sou
             in.set_pos(v.p);
             out.set_pos(v.o);
             if (v.ended) return 0;
-            if (v.pending != 0) {
-                if (copy_formula(in, out, err, v.pending) != 0) return report(in, out, err, bad_automaton);
-                out.put("\"];\n");
-                continue;
-            }
+            pending = v.pending;
+            if (pending != 0) continue;
         }
         int c = in.peek_non_blank();
         if (c == '-') {
@@ -134,11 +138,20 @@ int convert(Reader& in, Writer& out, Writer& err) {
     const bool vector = vector_path();
     while (remaining != 0) {
         if (vector) {
-            // The vector path converts whole records while it can.
+            // The vector path converts records while it can, and may hand
+            // one over with its node statement written.
             states_progress v = copy_states_vector(in.pos(), in.limit(), out.pos(), out.limit(), remaining);
             in.set_pos(v.p);
             out.set_pos(v.o);
             remaining -= v.states;
+            if (v.open) {
+                --remaining;
+                state_name name{};  // copied before anything can refill the block it points into
+                std::memcpy(name.text, v.source, v.source_size);
+                name.size = v.source_size;
+                if (copy_transitions(in, out, err, name, v.pending) != 0) return 1;
+                continue;
+            }
             if (remaining == 0) break;
         }
         --remaining;

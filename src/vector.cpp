@@ -1,5 +1,6 @@
 #include "vector.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <cstring>
@@ -158,30 +159,47 @@ inline std::uint64_t span(unsigned from, unsigned to) {
     return below_to & (~std::uint64_t{0} << from);
 }
 
-// True when the formula bytes `r` of the window at q are what the scalar
-// reader would copy unchanged: no byte outside the syntax, every digit run
-// right after a "p" (so no sign, blank or leading zero stands between them,
-// and none is a target), no leading zero, and no number beyond INT32_MAX.
-AUT2DOT_AVX2 inline bool canonical(const classes& c, std::uint64_t r, const unsigned char* q) {
-    if ((~c.known & r) != 0) return false;
-    if ((c.digit & r & ~((c.prop | c.digit) << 1)) != 0) return false;  // a digit after neither p nor a digit
-    // The byte after a "p" of r is inside the window: r ends before byte 63
-    // whenever it holds a "p" (see copy_edges_vector).
-    if (((c.prop & r) << 1 & ~c.digit) != 0) return false;
-    if (((c.prop & r) << 1 & c.zero & c.digit >> 1) != 0) return false;  // p0 followed by a digit
-    // Runs of ten digits or more: bit i of `ten` tells that digits i..i+9
-    // are all digits. A run of ten is in range up to 2147483647 (equal
+// Whether the ten digits at d spell a number beyond 2147483647: the digits
+// as big-endian integers compare as the text does (x86-64 is little-endian,
+// hence the byte swaps), and equal lengths compare as the numbers do.
+inline bool beyond_int32(const unsigned char* d) {
+    std::uint64_t high;
+    std::uint16_t low;
+    std::memcpy(&high, d, 8);
+    std::memcpy(&low, d + 8, 2);
+    constexpr std::uint64_t max_high = 0x3231343734383336;  // "21474836"
+    constexpr std::uint16_t max_low = 0x3437;               // "47"
+    high = __builtin_bswap64(high);
+    return high > max_high || (high == max_high && __builtin_bswap16(low) > max_low);
+}
+
+inline unsigned lowest(std::uint64_t mask) { return mask == 0 ? 64 : static_cast<unsigned>(__builtin_ctzll(mask)); }
+
+// The first byte of the formula bytes `r` of the window at q from which the
+// scalar reader would not copy the input unchanged, or 64: a byte outside
+// the syntax, a digit after neither a "p" nor a digit, or a "p" whose number
+// is not its own canonical text (a sign, a blank or a leading zero before
+// its digits, more than ten digits, or ten beyond 2147483647). Up to there
+// the formula can be copied as it stands.
+AUT2DOT_AVX2 inline unsigned first_flaw(const classes& c, std::uint64_t r, const unsigned char* q) {
+    std::uint64_t p = c.prop & r & ~(std::uint64_t{1} << 63);  // a "p" at 63 has its number in the next window
+    unsigned flaw = lowest(~c.known & r);
+    flaw = std::min(flaw, lowest(c.digit & r & ~((c.prop | c.digit) << 1)));
+    flaw = std::min(flaw, lowest(p & ~(c.digit >> 1)));                  // p, then no digit
+    flaw = std::min(flaw, lowest(p & c.zero >> 1 & c.digit >> 2));       // p0, then a digit
+    // Runs of ten digits or more after a "p": bit i of `ten` tells that bytes
+    // i..i+9 are all digits. Ten digits are in range up to 2147483647 (equal
     // lengths compare as text); eleven never are.
     std::uint64_t two = c.digit & c.digit >> 1, four = two & two >> 2, eight = four & four >> 4;
-    std::uint64_t ten = eight & c.digit >> 8 & c.digit >> 9 & r & ~(c.digit << 1);
+    std::uint64_t ten = eight & c.digit >> 8 & c.digit >> 9 & (p << 1);
     while (ten != 0) {
         unsigned s = static_cast<unsigned>(__builtin_ctzll(ten));
-        // The run lies inside r, which ends at byte 62 at the latest, so
-        // s + 10 <= 63.
-        if ((c.digit >> (s + 10) & 1) != 0 || std::memcmp(q + s, "2147483647", 10) > 0) return false;
+        // A run reaching the window's end may go on: taken as a flaw, since
+        // the copy stops before its "p" either way.
+        if (s + 10 >= 64 || (c.digit >> (s + 10) & 1) != 0 || beyond_int32(q + s)) return std::min(flaw, s - 1);
         ten &= ten - 1;
     }
-    return true;
+    return flaw;
 }
 
 // For each 8-bit mask, the pshufb pattern that moves the bytes whose bits
@@ -265,19 +283,20 @@ AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsign
         bool completed = false;
         for (;;) {
             // The formula ends at the first operand that leaves no operand
-            // to read (classify() has the running count).
-            std::uint64_t ends = c.ends & span(first, 64);
-            unsigned last = ends != 0 ? static_cast<unsigned>(__builtin_ctzll(ends)) : 64;
-            if (last < 64) {
-                unsigned end = last + 1;
-                if ((c.prop >> last & 1) != 0) {
-                    // The number's end must be seen inside the window.
-                    std::uint64_t after = last == 63 ? 0 : ~c.digit >> end;
-                    if (after == 0) break;
-                    end += static_cast<unsigned>(__builtin_ctzll(after));
-                }
+            // to read (classify() has the running count), or after the
+            // number of a "p", whose end must be seen inside the window.
+            unsigned end = lowest(c.ends & span(first, 64));
+            bool ends = end < 64;
+            if (ends && (c.prop >> end & 1) != 0) {
+                std::uint64_t after = end == 63 ? 0 : ~c.digit >> (end + 1);
+                ends = after != 0;
+                end = ends ? end + 1 + static_cast<unsigned>(__builtin_ctzll(after)) : 64;
+            } else if (ends) {
+                ++end;
+            }
+            unsigned flaw = first_flaw(c, span(first, end), q);
+            if (ends && flaw >= end) {
                 std::uint64_t r = span(first, end);
-                if (!canonical(c, r, q)) break;
                 o = pack(q, ~c.blank & r, first, end, o);
                 std::memcpy(o, "\"];\n", 4);
                 o += 4;
@@ -290,20 +309,20 @@ AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsign
                 completed = true;
                 break;
             }
-            // The formula goes on past this window: take it up to just after
-            // its last blank, operator or constant before byte 63, so that
-            // no "p" or number is cut, and go on from there.
-            std::uint64_t cuts = c.known & ~(c.prop | c.digit) & span(first, 63);
+            // The formula goes on past this window, or past its first flaw:
+            // take it up to just after its last blank, operator or constant
+            // before either (and before byte 63), so that no "p" or number is
+            // cut, and go on from there.
+            std::uint64_t cuts = c.known & ~(c.prop | c.digit) & span(first, std::min(flaw, 63u));
             if (cuts == 0) break;
             unsigned cut = 64 - static_cast<unsigned>(__builtin_clzll(cuts));
             std::uint64_t r = span(first, cut);
-            if (!canonical(c, r, q)) break;
             o = pack(q, ~c.blank & r, first, cut, o);
             pending += __builtin_popcountll(c.binary & r) - __builtin_popcountll(c.operand & r);
             q += cut;
             first = 0;
             first_window = false;
-            if (limit - q < window || o_limit - o < window_room)
+            if (flaw < 64 || limit - q < window || o_limit - o < window_room)
                 return {q, o, static_cast<std::uint64_t>(pending), false};
             c = classify(q, pending);
         }
@@ -320,9 +339,10 @@ AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsign
 // most a separator and a 16-byte move) and the closing.
 constexpr std::ptrdiff_t state_room = 256;
 
-// Whole state records: the node statement, then the transitions through
-// copy_edges_avx2, up to the list's end. A record that cannot be finished
-// here is taken back, output and all, and left to the scalar code.
+// State records: the node statement, then the transitions through
+// copy_edges_avx2, up to the list's end. A record whose node statement
+// cannot be finished here is taken back and left whole to the scalar code;
+// one whose transitions cannot be is handed over open.
 AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsigned char* limit, char* o,
                                               char* o_limit, std::uint32_t remaining) {
     std::uint32_t done = 0;
@@ -384,7 +404,8 @@ AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsi
         std::memcpy(o, "\"];\n", 4);
         o += 4;
         edges_progress e = copy_edges_avx2(q + k, limit, o, o_limit, reinterpret_cast<const char*>(q), n);
-        if (!e.ended) return {p, start, done};
+        // Unless the list ended, the record stays open for the scalar code.
+        if (!e.ended) return {e.p, e.o, done, true, e.pending, reinterpret_cast<const char*>(q), n};
         p = e.p;
         o = e.o;
         ++done;

@@ -25,12 +25,21 @@ struct edges_progress {
 };
 
 // Where the vector path stopped converting state records: `states` whole
-// records are on the output, which ends at `o`, and `p` stands before the
-// next record (blanks may come first).
+// records are on the output, which ends at `o`, and
+// - unless `open`, `p` stands before the next record (blanks may come
+//   first);
+// - if `open`, the next record's node statement is on the output too, and
+//   `p` and `pending` tell where in its transition list the vector path
+//   stopped, as edges_progress does; its state number is the `source_size`
+//   digits at `source`, inside the input block.
 struct states_progress {
     const unsigned char* p;
     char* o;
     std::uint32_t states;
+    bool open = false;
+    std::uint64_t pending = 0;
+    const char* source = nullptr;
+    std::size_t source_size = 0;
 };
 
 // Converts transitions of the list at `p` while whole windows fit: the input
@@ -42,9 +51,10 @@ struct states_progress {
 edges_progress copy_edges_vector(const unsigned char* p, const unsigned char* limit, char* o, char* o_limit,
                                  const char* source, std::size_t source_size);
 
-// Converts whole state records from `p`, at most `remaining` of them, while
-// whole windows fit, as copy_edges_vector() does transitions. A record it
-// cannot finish is left whole to the scalar code.
+// Converts state records from `p`, at most `remaining` of them, while whole
+// windows fit, as copy_edges_vector() does transitions. A record whose node
+// statement it cannot write is left whole to the scalar code; one whose
+// transitions it cannot finish is handed over open.
 states_progress copy_states_vector(const unsigned char* p, const unsigned char* limit, char* o, char* o_limit,
                                    std::uint32_t remaining);
 
