@@ -183,21 +183,23 @@ inline unsigned lowest(std::uint64_t mask) { return mask == 0 ? 64 : static_cast
 // the formula can be copied as it stands.
 AUT2DOT_AVX2 inline unsigned first_flaw(const classes& c, std::uint64_t r, const unsigned char* q) {
     std::uint64_t p = c.prop & r & ~(std::uint64_t{1} << 63);  // a "p" at 63 has its number in the next window
-    unsigned flaw = lowest(~c.known & r);
-    flaw = std::min(flaw, lowest(c.digit & r & ~((c.prop | c.digit) << 1)));
-    flaw = std::min(flaw, lowest(p & ~(c.digit >> 1)));                  // p, then no digit
-    flaw = std::min(flaw, lowest(p & c.zero >> 1 & c.digit >> 2));       // p0, then a digit
+    // The lowest of all the flaws' positions is the lowest bit of their union.
+    std::uint64_t flaws = (~c.known & r) | (c.digit & r & ~((c.prop | c.digit) << 1)) |
+                          (p & ~(c.digit >> 1)) |             // p, then no digit
+                          (p & c.zero >> 1 & c.digit >> 2);   // p0, then a digit
+    unsigned flaw = lowest(flaws);
     // Runs of ten digits or more after a "p": bit i of `ten` tells that bytes
     // i..i+9 are all digits. Ten digits are in range up to 2147483647 (equal
     // lengths compare as text); eleven never are.
     std::uint64_t two = c.digit & c.digit >> 1, four = two & two >> 2, eight = four & four >> 4;
     std::uint64_t ten = eight & c.digit >> 8 & c.digit >> 9 & (p << 1);
-    while (ten != 0) {
+    for (; ten != 0; ten &= ten - 1) {
         unsigned s = static_cast<unsigned>(__builtin_ctzll(ten));
-        // A run reaching the window's end may go on: taken as a flaw, since
-        // the copy stops before its "p" either way.
-        if (s + 10 >= 64 || (c.digit >> (s + 10) & 1) != 0 || beyond_int32(q + s)) return std::min(flaw, s - 1);
-        ten &= ten - 1;
+        // A run reaching the window's end is judged in the next window: a
+        // copy never takes a number it has not seen end (the formula cannot
+        // end before it, and no cut falls after its "p").
+        if (s + 10 >= 64) continue;
+        if ((c.digit >> (s + 10) & 1) != 0 || beyond_int32(q + s)) return std::min(flaw, s - 1);
     }
     return flaw;
 }
