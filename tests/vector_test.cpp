@@ -28,7 +28,7 @@ struct random_blocks {
 // read_fn handing out 1 to `most` bytes at a time.
 long read_random(void* ctx, void* buf, std::size_t n) {
     auto& s = *static_cast<random_blocks*>(ctx);
-    return aut2dot::read_memory(&s.rest, buf, std::min<std::size_t>(n, 1 + s.random.below(s.most)));
+    return aut2dot::read_memory(&s.rest, buf, std::min(n, 1 + static_cast<std::size_t>(s.random.below(s.most))));
 }
 
 aut2dot::memory_run convert_in_random_blocks(std::string_view input, std::uint64_t seed, std::size_t most,
@@ -63,8 +63,8 @@ std::string conjunctions(std::uint64_t states, std::uint64_t seed) {
 std::string mutated(std::string s, seeded_random& random) {
     static constexpr std::string_view bytes("  \t\n\r-+-0123456789pppt&!|ief1x\"\0\xe9", 34);
     for (std::uint64_t edits = 1 + random.below(3); edits != 0; --edits) {
-        std::size_t at = random.below(s.size());
-        char b = bytes[random.below(bytes.size())];
+        auto at = static_cast<std::size_t>(random.below(s.size()));
+        char b = bytes[static_cast<std::size_t>(random.below(bytes.size()))];
         switch (random.below(3)) {
         case 0: s[at] = b; break;
         case 1: s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), b); break;
