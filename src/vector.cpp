@@ -38,7 +38,6 @@ struct classes {
     std::uint64_t operand;  // t f p
     std::uint64_t prop;     // p
     std::uint64_t digit;    // 0-9
-    std::uint64_t zero;     // 0
     std::uint64_t known;    // any of these, or !
     // Bit i set when the operands and binary operators of bytes 0..i leave
     // `pending` operands read: the formula ends at the first.
@@ -128,7 +127,6 @@ AUT2DOT_AVX2 inline classes classify(const unsigned char* q, std::int64_t pendin
     c.operand = bits(operand_a, operand_b);
     c.prop = bits(is(a, 'p'), is(b, 'p'));
     c.digit = bits(digit_a, digit_b);
-    c.zero = bits(is(a, '0'), is(b, '0'));
     c.known = bits(any_known(a, blank_a, binary_a, operand_a, digit_a), any_known(b, blank_b, binary_b, operand_b, digit_b));
     c.ends = 0;
     if (pending < 64) {
@@ -185,8 +183,15 @@ AUT2DOT_AVX2 inline unsigned first_flaw(const classes& c, std::uint64_t r, const
     std::uint64_t p = c.prop & r & ~(std::uint64_t{1} << 63);  // a "p" at 63 has its number in the next window
     // The lowest of all the flaws' positions is the lowest bit of their union.
     std::uint64_t flaws = (~c.known & r) | (c.digit & r & ~((c.prop | c.digit) << 1)) |
-                          (p & ~(c.digit >> 1)) |             // p, then no digit
-                          (p & c.zero >> 1 & c.digit >> 2);   // p0, then a digit
+                          (p & ~(c.digit >> 1));  // p, then no digit
+    // Numbers of two digits or more are rare in most automata: only they
+    // can have a leading zero or be out of range.
+    std::uint64_t long_numbers = p & c.digit >> 1 & c.digit >> 2;
+    if (long_numbers == 0) return lowest(flaws);
+    for (std::uint64_t n = long_numbers; n != 0; n &= n - 1) {
+        unsigned i = static_cast<unsigned>(__builtin_ctzll(n));
+        if (q[i + 1] == '0') flaws |= std::uint64_t{1} << i;
+    }
     unsigned flaw = lowest(flaws);
     // Runs of ten digits or more after a "p": bit i of `ten` tells that bytes
     // i..i+9 are all digits. Ten digits are in range up to 2147483647 (equal
