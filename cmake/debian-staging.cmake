@@ -40,6 +40,29 @@ Copyright: ${holder}
 License: Expat
  ${body}
 ")
+# The viewer page, when it was built, embeds Viz.js: Graphviz and Expat
+# compiled to WebAssembly, under their own licences.
+file(GLOB_RECURSE viewer "${CPACK_TEMPORARY_DIRECTORY}/*/share/aut2dot/aut2dot.html")
+if(viewer)
+  file(APPEND "${doc}/copyright"
+"
+Files: viewer/aut2dot.html
+Copyright: the aut2dot authors
+ Michael Daines (Viz.js)
+ AT&T Research and the Graphviz contributors (Graphviz)
+ Expat development team (Expat)
+License: Expat and EPL-1.0
+Comment: The viewer page embeds Viz.js 3.31.0 (npm package @viz-js/viz), a
+ WebAssembly build of Graphviz and Expat; aut2dot's own code in it is under
+ the Expat licence above, Viz.js and Expat under the Expat licence, Graphviz
+ under the Eclipse Public License 1.0. The source of Graphviz is available
+ from https://graphviz.org, that of Viz.js from https://github.com/mdaines/viz-js.
+
+License: EPL-1.0
+ Eclipse Public License - v 1.0, the licence of Graphviz; its full text is
+ at https://www.eclipse.org/legal/epl-v10.html and in Graphviz's sources.
+")
+endif()
 file(REMOVE "${doc}/LICENSE")
 
 # A native package's changelog.gz is its Debian changelog.
