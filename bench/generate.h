@@ -28,6 +28,16 @@ private:
     std::uint64_t x_;
 };
 
+// Hands the text collected in `buf` to `emit` once it holds at least
+// `at_least` bytes, and counts them.
+template <typename Emit>
+void send(std::string& buf, generated_counts& counts, Emit& emit, std::size_t at_least) {
+    if (buf.size() < at_least || buf.empty()) return;
+    counts.bytes += buf.size();
+    emit(buf);
+    buf.clear();
+}
+
 // The benchmark's automaton: `states` states with 0 or 1 tags each, 1 to 7
 // transitions per state, each labelled with a conjunction of six literals
 // over p0..p5 in prefix form. `emit` receives the text in pieces.
@@ -54,14 +64,9 @@ generated_counts generate_conjunctions(Emit&& emit, std::uint64_t states, std::u
         }
         counts.transitions += n;
         buf += "-1\n";
-        if (buf.size() > 60000) {
-            counts.bytes += buf.size();
-            emit(buf);
-            buf.clear();
-        }
+        send(buf, counts, emit, 60000);
     }
-    counts.bytes += buf.size();
-    emit(buf);
+    send(buf, counts, emit, 0);
     counts.states = states;
     return counts;
 }
@@ -162,14 +167,9 @@ generated_counts generate_mixed(Emit&& emit, std::uint64_t states, std::uint64_t
         counts.transitions += n;
         blank(buf, random);
         buf += "-1\n";
-        if (buf.size() > 60000) {
-            counts.bytes += buf.size();
-            emit(buf);
-            buf.clear();
-        }
+        send(buf, counts, emit, 60000);
     }
-    counts.bytes += buf.size();
-    emit(buf);
+    send(buf, counts, emit, 0);
     counts.states = states;
     return counts;
 }
