@@ -19,16 +19,21 @@ struct growing {
     std::size_t capacity = 0;
 };
 
+// Room for n more bytes; false when memory runs out.
+bool make_room(growing& g, std::size_t n) {
+    if (g.capacity - g.size >= n) return true;
+    std::size_t capacity = g.capacity == 0 ? 65536 : g.capacity;
+    while (capacity - g.size < n) capacity *= 2;
+    void* grown = std::realloc(g.data, capacity);
+    if (grown == nullptr) return false;
+    g.data = static_cast<char*>(grown);
+    g.capacity = capacity;
+    return true;
+}
+
 long append(void* ctx, const void* buf, std::size_t n) {
     auto& g = *static_cast<growing*>(ctx);
-    if (g.capacity - g.size < n) {
-        std::size_t capacity = g.capacity == 0 ? 65536 : g.capacity;
-        while (capacity - g.size < n) capacity *= 2;
-        void* grown = std::realloc(g.data, capacity);
-        if (grown == nullptr) return -1;  // reported as a failed write
-        g.data = static_cast<char*>(grown);
-        g.capacity = capacity;
-    }
+    if (!make_room(g, n)) return -1;  // reported as a failed write
     std::memcpy(g.data + g.size, buf, n);
     g.size += n;
     return static_cast<long>(n);
@@ -45,13 +50,8 @@ std::size_t stop = SIZE_MAX;
 }  // namespace
 
 unsigned char* aut2dot_input(std::size_t size) {
-    if (size == 0) size = 1;  // so that null always means out of memory
-    if (size > input.capacity) {
-        void* grown = std::realloc(input.data, size);
-        if (grown == nullptr) return nullptr;
-        input.data = static_cast<char*>(grown);
-        input.capacity = size;
-    }
+    // At least one byte, so that null always means out of memory.
+    if (!make_room(input, size == 0 ? 1 : size)) return nullptr;
     return reinterpret_cast<unsigned char*>(input.data);
 }
 

@@ -39,20 +39,26 @@ struct memory_run {
     std::uint64_t stop;  // Reader::no_stop after a clean run
 };
 
-// Converts `input` as the tool would, reading it in blocks of `block_size`
-// bytes and writing through an output block of `out_block` bytes.
-inline memory_run run_in_memory(std::string_view input, std::size_t block_size,
-                                std::size_t out_block = 4096) {
+// Converts what `read` gives (ctx is bound to it) as the tool would, through
+// an input block of `block_size` bytes and an output block of `out_block`.
+inline memory_run run_reading(read_fn read, void* ctx, std::size_t block_size, std::size_t out_block = 4096) {
     memory_run r{{}, {}, -1, Reader::no_stop};
     std::vector<unsigned char> in_buf(block_size + Reader::padding);
     std::vector<char> out_buf(std::max(out_block, Writer::min_block));
     char err_buf[256];
     Writer err(write_memory, &r.err, err_buf);
     Writer out(write_memory, &r.out, out_buf);
-    Reader in(read_memory, &input, in_buf, &out);
+    Reader in(read, ctx, in_buf, &out);
     r.status = run(in, out, err);
     r.stop = in.stop();
     return r;
+}
+
+// Converts `input` as the tool would, reading it in blocks of `block_size`
+// bytes and writing through an output block of `out_block` bytes.
+inline memory_run run_in_memory(std::string_view input, std::size_t block_size,
+                                std::size_t out_block = 4096) {
+    return run_reading(read_memory, &input, block_size, out_block);
 }
 
 }  // namespace aut2dot

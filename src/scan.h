@@ -59,14 +59,13 @@ inline digit_run scan_digits(Reader& in) {
         if (run.significant == 0) {
             while (*p == '0') ++p;  // leading zeros add nothing to the value
         }
-        const unsigned char* first = p;
         for (; run.significant < max_valued_digits && is_digit(*p); ++p, ++run.significant)
             run.value = run.value * 10 + static_cast<unsigned>(*p - '0');
         // Past 19 digits the number is out of every range: only its length is
         // left to find, and counting is faster than accumulating.
-        first = p;
+        const unsigned char* uncounted = p;
         while (is_digit(*p)) ++p;
-        run.significant += static_cast<std::uint64_t>(p - first);
+        run.significant += static_cast<std::uint64_t>(p - uncounted);
         in.set_pos(p);
         // Anything but the sentinel ends the run; the sentinel ends the block.
         if (p != in.limit() || !in.refill()) return run;

@@ -143,11 +143,12 @@ AUT2DOT_AVX2 inline classes classify(const unsigned char* q, std::int64_t pendin
     return c;
 }
 
-// The length of the run of set bits at the bottom of a mask: 0 to 64 (ctz
-// of 0 is undefined, hence the test).
-inline unsigned low_run(std::uint64_t mask) {
-    return ~mask == 0 ? 64 : static_cast<unsigned>(__builtin_ctzll(~mask));
-}
+// The lowest set bit of a mask, or 64 when there is none (ctz of 0 is
+// undefined, hence the test).
+inline unsigned lowest(std::uint64_t mask) { return mask == 0 ? 64 : static_cast<unsigned>(__builtin_ctzll(mask)); }
+
+// The length of the run of set bits at the bottom of a mask: 0 to 64.
+inline unsigned low_run(std::uint64_t mask) { return lowest(~mask); }
 
 // The bits [from, to) of a mask, 0 <= from <= to <= 64 (shifts by 64 are
 // undefined, hence the tests).
@@ -170,8 +171,6 @@ inline bool beyond_int32(const unsigned char* d) {
     high = __builtin_bswap64(high);
     return high > max_high || (high == max_high && __builtin_bswap16(low) > max_low);
 }
-
-inline unsigned lowest(std::uint64_t mask) { return mask == 0 ? 64 : static_cast<unsigned>(__builtin_ctzll(mask)); }
 
 // The first byte of the formula bytes `r` of the window at q from which the
 // scalar reader would not copy the input unchanged, or 64: a byte outside

@@ -182,6 +182,10 @@ const std::vector<conversion_case>& conversion_cases() {
     return cases;
 }
 
+std::uint64_t stop_offset(const conversion_case& c) {
+    return c.status == 0 ? UINT64_MAX : c.input.size() - c.rest.size();
+}
+
 std::string escaped(const std::string& bytes) {
     std::string s = "\"";
     for (char ch : bytes) {

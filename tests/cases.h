@@ -1,6 +1,7 @@
 // Conversion cases: an input and everything the tool must answer to it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct conversion_case {
 
 // Every message, every intended quirk of the format and the number limits.
 const std::vector<conversion_case>& conversion_cases();
+
+// The offset at which reading stops in `c`, or UINT64_MAX after a clean run.
+std::uint64_t stop_offset(const conversion_case& c);
 
 // Shows bytes as a C string literal, so a failing case prints its input.
 std::string escaped(const std::string& bytes);

@@ -16,7 +16,7 @@ namespace {
 TEST(Conversion, EveryCaseAtEveryBlockSize) {
     for (const auto& c : conversion_cases()) {
         ASSERT_TRUE(c.input.ends_with(c.rest)) << c.name << ": the rest is not the input's end";
-        std::uint64_t stop = c.status == 0 ? aut2dot::Reader::no_stop : c.input.size() - c.rest.size();
+        std::uint64_t stop = stop_offset(c);
         for (bool vector : {false, true}) {
             aut2dot::set_vector_path(vector);
             for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 65536u}) {

@@ -29,7 +29,7 @@ int main() {
     const auto& cases = conversion_cases();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto& c = cases[i];
-        std::string stop = c.status == 0 ? "null" : std::to_string(c.input.size() - c.rest.size());
+        std::string stop = c.status == 0 ? "null" : std::to_string(stop_offset(c));
         std::printf("  {\"name\": %s, \"input\": \"%s\", \"stop\": %s}%s\n", escaped(c.name).c_str(),
                     base64(c.input).c_str(), stop.c_str(), i + 1 < cases.size() ? "," : "");
     }

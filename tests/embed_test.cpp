@@ -34,7 +34,7 @@ TEST(Embed, EveryConversionCase) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.stop, c.status == 0 ? SIZE_MAX : c.input.size() - c.rest.size());
+        EXPECT_EQ(r.stop, c.status == 0 ? SIZE_MAX : stop_offset(c));
     }
 }
 

@@ -33,17 +33,8 @@ long read_random(void* ctx, void* buf, std::size_t n) {
 
 aut2dot::memory_run convert_in_random_blocks(std::string_view input, std::uint64_t seed, std::size_t most,
                                              std::size_t out_block) {
-    aut2dot::memory_run r{{}, {}, -1, aut2dot::Reader::no_stop};
     random_blocks source{input, seeded_random(seed), most};
-    std::vector<unsigned char> in_buf(4096 + aut2dot::Reader::padding);
-    std::vector<char> out_buf(out_block);
-    char err_buf[256];
-    aut2dot::Writer err(aut2dot::write_memory, &r.err, err_buf);
-    aut2dot::Writer out(aut2dot::write_memory, &r.out, out_buf);
-    aut2dot::Reader in(read_random, &source, in_buf, &out);
-    r.status = aut2dot::run(in, out, err);
-    r.stop = in.stop();
-    return r;
+    return aut2dot::run_reading(read_random, &source, 4096, out_block);
 }
 
 std::string mixed(std::uint64_t states, std::uint64_t seed) {

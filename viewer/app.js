@@ -72,7 +72,6 @@ class Drawing {
     this.source = null;
     this.svg = "";
     this.timer = 0;
-    this.pending = "";
   }
 
   workerSource() {

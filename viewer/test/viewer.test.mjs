@@ -87,21 +87,21 @@ const shown = () => page.evaluate(() => ({
 }));
 const conversions = () => page.evaluate(() => Number(document.documentElement.dataset.conversions));
 
-// Opens `bytes` through the file chooser and waits for its conversion.
-async function open(bytes, name = "automaton.txt") {
+// Does `action`, waits for the conversion it starts, and returns what the
+// page shows then.
+async function converted(action) {
   const count = await conversions();
-  await page.setInputFiles("#file", { name, mimeType: "text/plain", buffer: Buffer.from(bytes) });
+  await action();
   await page.waitForFunction((n) => Number(document.documentElement.dataset.conversions) > n, count);
   return shown();
 }
 
+// Opens `bytes` through the file chooser.
+const open = (bytes, name = "automaton.txt") =>
+  converted(() => page.setInputFiles("#file", { name, mimeType: "text/plain", buffer: Buffer.from(bytes) }));
+
 // Types `text` into the text area as a user would paste it.
-async function type(text) {
-  const count = await conversions();
-  await page.fill("#input", text);
-  await page.waitForFunction((n) => Number(document.documentElement.dataset.conversions) > n, count);
-  return shown();
-}
+const type = (text) => converted(() => page.fill("#input", text));
 
 const drawn = async () => {
   await page.waitForSelector("#graph svg", { timeout: 20000 });
