@@ -22,11 +22,12 @@ namespace aut2dot {
 
 namespace {
 
-#define AUT2DOT_AVX2 __attribute__((target("avx2,bmi,popcnt,lzcnt")))
+#define AUT2DOT_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt")))
 
 // The output a window can need: an edge opening (source, "->", the target's
 // 16-byte copy and "[label=\"", under 40 bytes), the window's formula bytes
-// stored 8 at a time (64, plus 8 of overshoot) and the closing (4).
+// (64 at most: numbers are only ever shortened) with the overshoot of their
+// fixed-size stores (16 at most) and the closing (4).
 constexpr std::ptrdiff_t window_room = 128;
 constexpr std::ptrdiff_t window = 64;
 
@@ -43,8 +44,6 @@ struct classes {
     // `pending` operands read: the formula ends at the first.
     std::uint64_t ends;
 };
-
-AUT2DOT_AVX2 inline __m256i is(__m256i x, char c) { return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(c)); }
 
 // A class of bytes with distinct low nibbles, by one table lookup: pshufb
 // picks, for each byte, the class's member with the same low nibble, and the
@@ -69,17 +68,26 @@ constexpr nibble_table table_of(std::initializer_list<unsigned char> members) {
 constexpr nibble_table blanks = table_of({' ', '\t', '\n', '\v', '\f', '\r'});
 constexpr nibble_table binaries = table_of({'&', '|', 'i', 'e'});
 constexpr nibble_table operands = table_of({'t', 'f', 'p'});
+constexpr nibble_table digits = table_of({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
+
+// A byte in all 32 places. Constants kept in memory rather than built with
+// set1, which takes three instructions each time the compiler rebuilds one
+// for want of registers; a load folds into the instruction that uses it.
+constexpr nibble_table splat(unsigned char c) {
+    nibble_table t{};
+    for (auto& e : t.entries) e = c;
+    return t;
+}
+
+constexpr nibble_table props = splat('p');
+constexpr nibble_table bangs = splat('!');
+constexpr nibble_table last_of_lane = splat(15);
 
 AUT2DOT_AVX2 inline __m256i load(const nibble_table& t) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.entries));
 }
 
-// x - first <= count, unsigned: min() leaves the difference unchanged
-// exactly when it is within the range.
-AUT2DOT_AVX2 inline __m256i within(__m256i x, char first, char count) {
-    __m256i d = _mm256_sub_epi8(x, _mm256_set1_epi8(first));
-    return _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(count)), d);
-}
+AUT2DOT_AVX2 inline __m256i is(__m256i x, const nibble_table& c) { return _mm256_cmpeq_epi8(x, load(c)); }
 
 AUT2DOT_AVX2 inline std::uint64_t bits(__m256i low, __m256i high) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
@@ -95,7 +103,7 @@ AUT2DOT_AVX2 inline __m256i lane_sums(__m256i x) {
 }
 
 // The last byte of each lane, broadcast across that lane.
-AUT2DOT_AVX2 inline __m256i lane_totals(__m256i sums) { return _mm256_shuffle_epi8(sums, _mm256_set1_epi8(15)); }
+AUT2DOT_AVX2 inline __m256i lane_totals(__m256i sums) { return _mm256_shuffle_epi8(sums, load(last_of_lane)); }
 
 // Running sums of the 32 bytes: the low lane's total carried into the high
 // lane (permute2x128 0x08: high = low lane, low = zero).
@@ -103,10 +111,6 @@ AUT2DOT_AVX2 inline __m256i running_sums(__m256i x) {
     __m256i sums = lane_sums(x);
     __m256i totals = lane_totals(sums);
     return _mm256_add_epi8(sums, _mm256_permute2x128_si256(totals, totals, 0x08));
-}
-
-AUT2DOT_AVX2 inline __m256i any_known(__m256i x, __m256i blank, __m256i binary, __m256i operand, __m256i digit) {
-    return _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(blank, binary), _mm256_or_si256(operand, digit)), is(x, '!'));
 }
 
 // Classifies the 64 bytes at q, which the caller keeps inside the data, and
@@ -120,14 +124,13 @@ AUT2DOT_AVX2 inline classes classify(const unsigned char* q, std::int64_t pendin
     __m256i blank_a = member(a, blank), blank_b = member(b, blank);
     __m256i binary_a = member(a, binary), binary_b = member(b, binary);
     __m256i operand_a = member(a, operand), operand_b = member(b, operand);
-    __m256i digit_a = within(a, '0', 9), digit_b = within(b, '0', 9);
     classes c;
     c.blank = bits(blank_a, blank_b);
     c.binary = bits(binary_a, binary_b);
     c.operand = bits(operand_a, operand_b);
-    c.prop = bits(is(a, 'p'), is(b, 'p'));
-    c.digit = bits(digit_a, digit_b);
-    c.known = bits(any_known(a, blank_a, binary_a, operand_a, digit_a), any_known(b, blank_b, binary_b, operand_b, digit_b));
+    c.prop = bits(is(a, props), is(b, props));
+    c.digit = bits(member(a, load(digits)), member(b, load(digits)));
+    c.known = c.blank | c.binary | c.operand | c.digit | bits(is(a, bangs), is(b, bangs));
     c.ends = 0;
     if (pending < 64) {
         // Compare results are -1 where true: operand - binary is -1 at an
@@ -143,33 +146,67 @@ AUT2DOT_AVX2 inline classes classify(const unsigned char* q, std::int64_t pendin
     return c;
 }
 
-// The lowest set bit of a mask, or 64 when there is none (ctz of 0 is
-// undefined, hence the test).
-inline unsigned lowest(std::uint64_t mask) { return mask == 0 ? 64 : static_cast<unsigned>(__builtin_ctzll(mask)); }
+// The lowest set bit of a mask, or 64 when there is none: tzcnt is defined
+// for 0, unlike ctz.
+AUT2DOT_AVX2 inline unsigned lowest(std::uint64_t mask) { return static_cast<unsigned>(_tzcnt_u64(mask)); }
+
+// Just after the highest set bit of a mask, or 0 when there is none (lzcnt
+// gives 64 for 0).
+AUT2DOT_AVX2 inline unsigned above_highest(std::uint64_t mask) { return 64 - static_cast<unsigned>(_lzcnt_u64(mask)); }
 
 // The length of the run of set bits at the bottom of a mask: 0 to 64.
-inline unsigned low_run(std::uint64_t mask) { return lowest(~mask); }
+AUT2DOT_AVX2 inline unsigned low_run(std::uint64_t mask) { return lowest(~mask); }
 
-// The bits [from, to) of a mask, 0 <= from <= to <= 64 (shifts by 64 are
-// undefined, hence the tests).
-inline std::uint64_t span(unsigned from, unsigned to) {
-    if (from == 64) return 0;
-    std::uint64_t below_to = to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
-    return below_to & (~std::uint64_t{0} << from);
-}
+// The bits below n, 0 <= n <= 64: bzhi keeps the whole mask for 64, where a
+// shift by 64 would be undefined.
+AUT2DOT_AVX2 inline std::uint64_t below(unsigned n) { return _bzhi_u64(~std::uint64_t{0}, n); }
 
-// Whether the ten digits at d spell a number beyond 2147483647: the digits
-// as big-endian integers compare as the text does (x86-64 is little-endian,
-// hence the byte swaps), and equal lengths compare as the numbers do.
-inline bool beyond_int32(const unsigned char* d) {
+// The bits [from, to) of a mask, 0 <= from <= to <= 64.
+AUT2DOT_AVX2 inline std::uint64_t span(unsigned from, unsigned to) { return below(to) & ~below(from); }
+
+// Whether the ten digits at d spell a number beyond 2147483647, or beyond
+// 2147483648 when it is `negative`: the digits as big-endian integers
+// compare as the text does (x86-64 is little-endian, hence the byte swaps),
+// and equal lengths compare as the numbers do.
+inline bool beyond_int32(const unsigned char* d, bool negative = false) {
     std::uint64_t high;
     std::uint16_t low;
     std::memcpy(&high, d, 8);
     std::memcpy(&low, d + 8, 2);
     constexpr std::uint64_t max_high = 0x3231343734383336;  // "21474836"
-    constexpr std::uint16_t max_low = 0x3437;               // "47"
+    const std::uint16_t max_low = negative ? 0x3438 : 0x3437;  // "48", "47"
     high = __builtin_bswap64(high);
     return high > max_high || (high == max_high && __builtin_bswap16(low) > max_low);
+}
+
+// The number after the "p" at byte i of the window at q, as the scalar
+// reader converts it: blanks, an optional sign and a run of digits, whose
+// end must lie inside the window. Writes "p" and the number's canonical
+// text to o (a 16-byte move for the digits, overwritten by the next piece)
+// and returns where the run ends; returns 0, writing nothing, for anything
+// the scalar code must see: no digit after the sign, a run reaching the
+// window's end, or a value out of range.
+inline unsigned copy_proposition(const unsigned char* q, unsigned i, char*& o) {
+    constexpr unsigned window = 64;
+    unsigned j = i + 1;
+    while (j < window && is_space(q[j])) ++j;
+    bool negative = j < window && q[j] == '-';
+    if (j < window && (q[j] == '-' || q[j] == '+')) ++j;
+    if (j == window || !is_digit(q[j])) return 0;
+    while (j < window && q[j] == '0') ++j;
+    unsigned digits = j;
+    while (j < window && is_digit(q[j])) ++j;
+    unsigned n = j - digits;
+    if (j == window || n > 10 || (n == 10 && beyond_int32(q + digits, negative))) return 0;
+    *o++ = 'p';
+    if (n == 0) {
+        *o++ = '0';  // all zeros, whatever the sign
+        return j;
+    }
+    if (negative) *o++ = '-';
+    std::memcpy(o, q + digits, 16);  // inside the window and the reader's padding
+    o += n;
+    return j;
 }
 
 // The first byte of the formula bytes `r` of the window at q from which the
@@ -230,13 +267,15 @@ constexpr packing_patterns packing = [] {
     return t;
 }();
 
-// Writes the bytes of the window at q whose bits are set in `keep` (all of
-// them within [first, end)) to o, in order, and returns the end of the copy.
-// Each 16-byte group is packed by one pshufb into its two halves, stored 8
-// bytes each: the bytes past the kept ones are overwritten by the next half
-// or piece, and the caller checked the room for the overshoot.
-AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, unsigned first, unsigned end, char* o) {
-    for (unsigned g = first / 16; g * 16 < end; ++g) {
+// Writes the bytes of the window at q whose bits are set in `keep` to o, in
+// order, and returns the end of the copy. Each 16-byte group is packed by
+// one pshufb into its two halves, stored 8 bytes each: the bytes past the
+// kept ones are overwritten by the next half or piece, and the caller
+// checked the room for the overshoot. All four groups are packed, whatever
+// the mask: a group with nothing to keep stores 8 bytes that the next piece
+// overwrites, which costs less than the branches that would skip it.
+AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, char* o) {
+    for (unsigned g = 0; g < 4; ++g) {
         unsigned m = static_cast<unsigned>(keep >> (16 * g));
         unsigned low = m & 0xff, high = m >> 8 & 0xff;
         __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * g));
@@ -253,8 +292,8 @@ AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, unsig
 
 AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o,
                                             char* o_limit, const char* source, std::size_t source_size) {
-    while (is_space(*p)) ++p;  // the sentinel stops it
     for (;;) {
+        while (is_space(*p)) ++p;  // the sentinel stops it
         // The list's end as the format writes it, "-1" and no more digits;
         // any other "-" is the scalar code's.
         if (*p == '-') {
@@ -280,10 +319,10 @@ AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsign
         std::memcpy(o, "[label=\"", 8);
         o += 8;
 
-        // The formula, from byte `first` of the window, with `pending`
-        // operands to read: the first window of the transition, and more if
-        // the formula goes on.
-        unsigned first = target;
+        // The formula, a window at a time: its bytes in this window begin
+        // at `from`, with `pending` operands to read, and are copied up to
+        // `first`.
+        unsigned from = target;
         std::int64_t pending = 1;
         bool first_window = true;
         bool completed = false;
@@ -291,42 +330,65 @@ AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsign
             // The formula ends at the first operand that leaves no operand
             // to read (classify() has the running count), or after the
             // number of a "p", whose end must be seen inside the window.
-            unsigned end = lowest(c.ends & span(first, 64));
-            bool ends = end < 64;
-            if (ends && (c.prop >> end & 1) != 0) {
-                std::uint64_t after = end == 63 ? 0 : ~c.digit >> (end + 1);
+            unsigned last = lowest(c.ends & span(from, 64));
+            unsigned end = last;
+            bool ends = last < 64;
+            if (ends && (c.prop >> last & 1) != 0) {
+                // Two shifts: one by last + 1 would be undefined at 63.
+                std::uint64_t after = ~c.digit >> last >> 1;
                 ends = after != 0;
-                end = ends ? end + 1 + static_cast<unsigned>(__builtin_ctzll(after)) : 64;
+                end = ends ? last + 1 + lowest(after) : 64;
             } else if (ends) {
                 ++end;
             }
+            unsigned first = from;
             unsigned flaw = first_flaw(c, span(first, end), q);
+            // A "p" whose number is not its own canonical text, but in
+            // range and inside the window, is copied as the scalar code
+            // writes it; the formula goes on after its digits, or ends
+            // there if it was the last operand. The bytes it skips (blanks,
+            // a sign, digits) leave the running count and `ends` as they
+            // were.
+            while (flaw < end && q[flaw] == 'p') {
+                char* at = pack(q, ~c.blank & span(first, flaw), o);
+                unsigned after = copy_proposition(q, flaw, at);
+                if (after == 0) break;
+                o = at;
+                first = after;
+                if (flaw == last) {
+                    ends = true;
+                    end = after;
+                }
+                flaw = first_flaw(c, span(first, end), q);
+            }
             if (ends && flaw >= end) {
                 std::uint64_t r = span(first, end);
-                o = pack(q, ~c.blank & r, first, end, o);
+                o = pack(q, ~c.blank & r, o);
                 std::memcpy(o, "\"];\n", 4);
                 o += 4;
-                // The next token from the same window's masks: a target
-                // starts the next transition; anything else, or nothing but
-                // blanks, is the scalar code's.
+                // The next transition from the same window's masks when it
+                // starts there: its target, or anything else for the loop
+                // above.
+                p = q + end;
                 std::uint64_t rest = ~c.blank & span(end, 64);
-                if (rest == 0) return {q + end, o, 0, false};
-                p = q + __builtin_ctzll(rest);
+                if (rest != 0) p = q + lowest(rest);
                 completed = true;
                 break;
             }
             // The formula goes on past this window, or past its first flaw:
             // take it up to just after its last blank, operator or constant
-            // before either (and before byte 63), so that no "p" or number is
-            // cut, and go on from there.
+            // before either (and before byte 63), or else just after the last
+            // number copied above, so that no "p" or number is cut, and go on
+            // from there.
             std::uint64_t cuts = c.known & ~(c.prop | c.digit) & span(first, std::min(flaw, 63u));
-            if (cuts == 0) break;
-            unsigned cut = 64 - static_cast<unsigned>(__builtin_clzll(cuts));
+            unsigned cut = std::max(above_highest(cuts), first);  // the cuts lie after first
+            if (cut == from) break;  // nothing of this window taken
             std::uint64_t r = span(first, cut);
-            o = pack(q, ~c.blank & r, first, cut, o);
-            pending += __builtin_popcountll(c.binary & r) - __builtin_popcountll(c.operand & r);
+            o = pack(q, ~c.blank & r, o);
+            std::uint64_t taken = span(from, cut);
+            pending += __builtin_popcountll(c.binary & taken) - __builtin_popcountll(c.operand & taken);
             q += cut;
-            first = 0;
+            from = 0;
             first_window = false;
             if (flaw < 64 || limit - q < window || o_limit - o < window_room)
                 return {q, o, static_cast<std::uint64_t>(pending), false};
@@ -419,7 +481,8 @@ AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsi
     return {p, o, done};
 }
 
-// AVX2 and the bit instructions used with it (BMI1 tzcnt, LZCNT, POPCNT),
+// AVX2 and the bit instructions used with it (BMI1 tzcnt, BMI2 bzhi, LZCNT,
+// POPCNT; not pdep or pext, slow on some processors that have them),
 // and the operating system saving the 256-bit registers.
 bool processor_has_avx2() {
     unsigned a, b, c, d;
@@ -430,10 +493,10 @@ bool processor_has_avx2() {
     __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
     if ((xcr0_low & 6) != 6) return false;
     if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
-    bool avx2 = (b >> 5 & 1) != 0, bmi = (b >> 3 & 1) != 0;
+    bool avx2 = (b >> 5 & 1) != 0, bmi = (b >> 3 & 1) != 0, bmi2 = (b >> 8 & 1) != 0;
     if (__get_cpuid(0x80000001, &a, &b, &c, &d) == 0) return false;
     bool lzcnt = (c >> 5 & 1) != 0;
-    return avx2 && bmi && lzcnt;
+    return avx2 && bmi && bmi2 && lzcnt;
 }
 
 int usable = -1;  // unknown until first asked: nothing runs at start-up
