@@ -284,7 +284,7 @@ AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, char*
         __m128i packed = _mm_shuffle_epi8(group, order);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
         o += __builtin_popcount(low);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_unpackhi_epi64(packed, packed));
+        _mm_storeh_pd(reinterpret_cast<double*>(o), _mm_castsi128_pd(packed));  // the high 8 bytes
         o += __builtin_popcount(high);
     }
     return o;
@@ -292,6 +292,12 @@ AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, char*
 
 AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o,
                                             char* o_limit, const char* source, std::size_t source_size) {
+    // Each edge statement opens with the source and "->": at most 12 bytes,
+    // written with one 16-byte move.
+    char head[16];
+    std::memcpy(head, source, 16);
+    std::memcpy(head + source_size, "->", 2);
+    const std::size_t head_size = source_size + 2;
     for (;;) {
         while (is_space(*p)) ++p;  // the sentinel stops it
         // The list's end as the format writes it, "-1" and no more digits;
@@ -310,10 +316,8 @@ AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsign
         if (target > 9 || (target > 1 && *p == '0')) return {p, o, 0, false};
         char* start = o;
         // Fixed-size moves, each overwritten by the next piece.
-        std::memcpy(o, source, 16);
-        o += source_size;
-        std::memcpy(o, "->", 2);
-        o += 2;
+        std::memcpy(o, head, 16);
+        o += head_size;
         std::memcpy(o, p, 16);
         o += target;
         std::memcpy(o, "[label=\"", 8);
