@@ -81,6 +81,8 @@ constexpr nibble_table splat(unsigned char c) {
 
 constexpr nibble_table props = splat('p');
 constexpr nibble_table bangs = splat('!');
+constexpr nibble_table zeros = splat('0');
+constexpr nibble_table ones = splat('1');
 constexpr nibble_table last_of_lane = splat(15);
 
 AUT2DOT_AVX2 inline __m256i load(const nibble_table& t) {
@@ -182,31 +184,27 @@ inline bool beyond_int32(const unsigned char* d, bool negative = false) {
 // The number after the "p" at byte i of the window at q, as the scalar
 // reader converts it: blanks, an optional sign and a run of digits, whose
 // end must lie inside the window. Writes "p" and the number's canonical
-// text to o (a 16-byte move for the digits, overwritten by the next piece)
-// and returns where the run ends; returns 0, writing nothing, for anything
-// the scalar code must see: no digit after the sign, a run reaching the
-// window's end, or a value out of range.
-inline unsigned copy_proposition(const unsigned char* q, unsigned i, char*& o) {
-    constexpr unsigned window = 64;
+// text to o (fixed-size moves, overwritten by the next piece) and returns
+// where the run ends; returns 0, writing nothing, for anything the scalar
+// code must see: no digit after the sign, a run reaching the window's end,
+// or a value out of range. Called for a "p" before byte 63 only.
+AUT2DOT_AVX2 inline unsigned copy_proposition(const classes& c, const unsigned char* q, unsigned i, char*& o) {
     unsigned j = i + 1;
-    while (j < window && is_space(q[j])) ++j;
-    bool negative = j < window && q[j] == '-';
-    if (j < window && (q[j] == '-' || q[j] == '+')) ++j;
-    if (j == window || !is_digit(q[j])) return 0;
-    while (j < window && q[j] == '0') ++j;
-    unsigned digits = j;
-    while (j < window && is_digit(q[j])) ++j;
-    unsigned n = j - digits;
-    if (j == window || n > 10 || (n == 10 && beyond_int32(q + digits, negative))) return 0;
-    *o++ = 'p';
-    if (n == 0) {
-        *o++ = '0';  // all zeros, whatever the sign
-        return j;
-    }
-    if (negative) *o++ = '-';
-    std::memcpy(o, q + digits, 16);  // inside the window and the reader's padding
+    j += low_run(c.blank >> j);
+    if (j >= 63) return 0;  // no room for a digit after the blanks
+    bool negative = q[j] == '-';
+    j += negative || q[j] == '+';
+    unsigned end = j + low_run(c.digit >> j);  // j <= 63
+    if (end == j || end >= 64) return 0;
+    while (q[j] == '0' && j + 1 < end) ++j;  // leading zeros, down to the last digit
+    unsigned n = end - j;
+    if (n > 10 || (n == 10 && beyond_int32(q + j, negative))) return 0;
+    o[0] = 'p';
+    o[1] = '-';
+    o += 1 + (negative && q[j] != '0');  // a zero has no sign
+    std::memcpy(o, q + j, 16);  // inside the window and the reader's padding
     o += n;
-    return j;
+    return end;
 }
 
 // The first byte of the formula bytes `r` of the window at q from which the
@@ -224,25 +222,28 @@ AUT2DOT_AVX2 inline unsigned first_flaw(const classes& c, std::uint64_t r, const
     // can have a leading zero or be out of range.
     std::uint64_t long_numbers = p & c.digit >> 1 & c.digit >> 2;
     if (long_numbers == 0) return lowest(flaws);
-    for (std::uint64_t n = long_numbers; n != 0; n &= n - 1) {
-        unsigned i = static_cast<unsigned>(__builtin_ctzll(n));
-        if (q[i + 1] == '0') flaws |= std::uint64_t{1} << i;
-    }
-    unsigned flaw = lowest(flaws);
-    // Runs of ten digits or more after a "p": bit i of `ten` tells that bytes
-    // i..i+9 are all digits. Ten digits are in range up to 2147483647 (equal
-    // lengths compare as text); eleven never are.
+    // A second look at the window's bytes: its zeros, for leading zeros,
+    // and its digits above 1, the only first digits with which ten digits
+    // can be beyond 2147483647.
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+    std::uint64_t zero = bits(is(a, zeros), is(b, zeros));
+    std::uint64_t high = bits(_mm256_cmpgt_epi8(a, load(ones)), _mm256_cmpgt_epi8(b, load(ones)));
+    flaws |= long_numbers & zero >> 1;
+    // Runs of ten digits or more after a "p": bit s of `ten` tells that bytes
+    // s..s+9 are all digits. A run reaching the window's end is judged in
+    // the next window: a copy never takes a number it has not seen end (the
+    // formula cannot end before it, and no cut falls after its "p"). Ten
+    // digits are in range up to 2147483647 (equal lengths compare as text);
+    // eleven never are. A flawed run's flaw is its "p", at s - 1.
     std::uint64_t two = c.digit & c.digit >> 1, four = two & two >> 2, eight = four & four >> 4;
-    std::uint64_t ten = eight & c.digit >> 8 & c.digit >> 9 & (p << 1);
-    for (; ten != 0; ten &= ten - 1) {
-        unsigned s = static_cast<unsigned>(__builtin_ctzll(ten));
-        // A run reaching the window's end is judged in the next window: a
-        // copy never takes a number it has not seen end (the formula cannot
-        // end before it, and no cut falls after its "p").
-        if (s + 10 >= 64) continue;
-        if ((c.digit >> (s + 10) & 1) != 0 || beyond_int32(q + s)) return std::min(flaw, s - 1);
+    std::uint64_t ten = eight & c.digit >> 8 & c.digit >> 9 & (p << 1) & below(54);
+    std::uint64_t beyond = ten & c.digit >> 10;
+    for (std::uint64_t n = ten & ~beyond & high; n != 0; n &= n - 1) {
+        unsigned s = lowest(n);
+        if (beyond_int32(q + s)) beyond |= std::uint64_t{1} << s;
     }
-    return flaw;
+    return std::min(lowest(flaws), lowest(beyond >> 1));
 }
 
 // For each 8-bit mask, the pshufb pattern that moves the bytes whose bits
@@ -355,7 +356,7 @@ AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsign
             // were.
             while (flaw < end && q[flaw] == 'p') {
                 char* at = pack(q, ~c.blank & span(first, flaw), o);
-                unsigned after = copy_proposition(q, flaw, at);
+                unsigned after = copy_proposition(c, q, flaw, at);
                 if (after == 0) break;
                 o = at;
                 first = after;
