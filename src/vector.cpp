@@ -291,8 +291,11 @@ AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, char*
     return o;
 }
 
-AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o,
-                                            char* o_limit, const char* source, std::size_t source_size) {
+// Inlined into the record loop below: a call for each record would rebuild
+// the constants and save the registers each time.
+AUT2DOT_AVX2 inline __attribute__((always_inline)) edges_progress
+copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o, char* o_limit, const char* source,
+                std::size_t source_size) {
     // Each edge statement opens with the source and "->": at most 12 bytes,
     // written with one 16-byte move.
     char head[16];
@@ -407,6 +410,13 @@ AUT2DOT_AVX2 edges_progress copy_edges_avx2(const unsigned char* p, const unsign
     }
 }
 
+// The entry from the scalar transition loop, which is built for the
+// baseline processor and so cannot have the above inlined.
+AUT2DOT_AVX2 edges_progress copy_edges_avx2_entry(const unsigned char* p, const unsigned char* limit, char* o,
+                                                  char* o_limit, const char* source, std::size_t source_size) {
+    return copy_edges_avx2(p, limit, o, o_limit, source, source_size);
+}
+
 // The output a state's node statement can need: the state's number twice,
 // "[style=filled,label=\"", its tags (fewer than 32 in a window, each at
 // most a separator and a 16-byte move) and the closing.
@@ -510,7 +520,7 @@ int usable = -1;  // unknown until first asked: nothing runs at start-up
 
 edges_progress copy_edges_vector(const unsigned char* p, const unsigned char* limit, char* o, char* o_limit,
                                  const char* source, std::size_t source_size) {
-    return copy_edges_avx2(p, limit, o, o_limit, source, source_size);
+    return copy_edges_avx2_entry(p, limit, o, o_limit, source, source_size);
 }
 
 states_progress copy_states_vector(const unsigned char* p, const unsigned char* limit, char* o, char* o_limit,
