@@ -70,9 +70,7 @@ constexpr nibble_table binaries = table_of({'&', '|', 'i', 'e'});
 constexpr nibble_table operands = table_of({'t', 'f', 'p'});
 constexpr nibble_table digits = table_of({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
 
-// A byte in all 32 places. Constants kept in memory rather than built with
-// set1, which takes three instructions each time the compiler rebuilds one
-// for want of registers; a load folds into the instruction that uses it.
+// A byte in all 32 places, for the comparisons with one byte.
 constexpr nibble_table splat(unsigned char c) {
     nibble_table t{};
     for (auto& e : t.entries) e = c;
