@@ -175,27 +175,37 @@ TEST(Vector, UnusualRecordsAtEveryAlignment) {
 }
 
 // Called directly, the vector path converts whole records of the common
-// shape, exactly as the scalar code writes them, and stops before the
-// first record it cannot finish.
+// shape, and those whose proposition numbers it rewrites itself, exactly as
+// the scalar code writes them, and stops before the first record it cannot
+// finish.
 TEST(Vector, ConvertsWholeRecordsDirectly) {
     aut2dot::set_vector_path(true);
     if (!aut2dot::vector_path()) GTEST_SKIP() << "this processor has no vector path: only the scalar one was tested";
-    std::string input = conjunctions(50, 3);
-    std::string body = input.substr(input.find('\n') + 1);
-    // Then a record the vector path leaves alone (a flag of 2), and room for
-    // the windows of the last transitions.
-    std::string records = body + "0 2 -1 -1\n" + std::string(100, ' ');
-    std::vector<unsigned char> block(records.size() + aut2dot::Reader::padding);
-    std::memcpy(block.data(), records.data(), records.size());
-    std::vector<char> out(1 << 20);
-    auto v = aut2dot::copy_states_vector(block.data(), block.data() + records.size(), out.data(),
-                                         out.data() + out.size(), 100);
-    EXPECT_EQ(v.states, 50u);
-    EXPECT_EQ(v.p, block.data() + body.size());
-    aut2dot::set_vector_path(false);
-    std::string scalar = aut2dot::run_in_memory(input, 65536).out;
-    aut2dot::set_vector_path(true);
-    EXPECT_TRUE(std::string(out.data(), v.o) == scalar.substr(12, scalar.size() - 14));
+    std::string common = conjunctions(50, 3);
+    const std::string inputs[] = {
+        common,
+        "4 0\n0 0 -1 3 | p+1 & p 02 p-0 -1\n1 1 2 -1 0 ! p\t-000000012 1 p-2147483648 -1\n"
+        "2 0 -1 2 & p00 p+2147483647 -1\n3 0 4 5 -1 -1\n",
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(escaped(input.substr(0, 200)));
+        std::string body = input.substr(input.find('\n') + 1);
+        auto records = static_cast<std::uint32_t>(std::stoul(input));
+        // Then a record the vector path leaves alone (a flag of 2), and room
+        // for the windows of the last transitions.
+        std::string text = body + "0 2 -1 -1\n" + std::string(100, ' ');
+        std::vector<unsigned char> block(text.size() + aut2dot::Reader::padding);
+        std::memcpy(block.data(), text.data(), text.size());
+        std::vector<char> out(1 << 20);
+        auto v = aut2dot::copy_states_vector(block.data(), block.data() + text.size(), out.data(),
+                                             out.data() + out.size(), records + 1);
+        EXPECT_EQ(v.states, records);
+        EXPECT_EQ(v.p, block.data() + body.size());
+        aut2dot::set_vector_path(false);
+        std::string scalar = aut2dot::run_in_memory(input, 65536).out;
+        aut2dot::set_vector_path(true);
+        EXPECT_TRUE(std::string(out.data(), v.o) == scalar.substr(12, scalar.size() - 14));
+    }
 }
 
 }  // namespace
