@@ -81,6 +81,7 @@ constexpr nibble_table props = splat('p');
 constexpr nibble_table bangs = splat('!');
 constexpr nibble_table zeros = splat('0');
 constexpr nibble_table ones = splat('1');
+constexpr nibble_table commas = splat(',');
 constexpr nibble_table last_of_lane = splat(15);
 
 AUT2DOT_AVX2 inline __m256i load(const nibble_table& t) {
@@ -164,6 +165,13 @@ AUT2DOT_AVX2 inline std::uint64_t below(unsigned n) { return _bzhi_u64(~std::uin
 // The bits [from, to) of a mask, 0 <= from <= to <= 64.
 AUT2DOT_AVX2 inline std::uint64_t span(unsigned from, unsigned to) { return below(to) & ~below(from); }
 
+// Bit s set when bits s..s+9 of a mask are all set: for the digits, where
+// a run of ten digits or more starts.
+AUT2DOT_AVX2 inline std::uint64_t runs_of_ten(std::uint64_t m) {
+    std::uint64_t two = m & m >> 1, four = two & two >> 2, eight = four & four >> 4;
+    return eight & m >> 8 & m >> 9;
+}
+
 // Whether the ten digits at d spell a number beyond 2147483647, or beyond
 // 2147483648 when it is `negative`: the digits as big-endian integers
 // compare as the text does (x86-64 is little-endian, hence the byte swaps),
@@ -234,8 +242,7 @@ AUT2DOT_AVX2 inline unsigned first_flaw(const classes& c, std::uint64_t r, const
     // formula cannot end before it, and no cut falls after its "p"). Ten
     // digits are in range up to 2147483647 (equal lengths compare as text);
     // eleven never are. A flawed run's flaw is its "p", at s - 1.
-    std::uint64_t two = c.digit & c.digit >> 1, four = two & two >> 2, eight = four & four >> 4;
-    std::uint64_t ten = eight & c.digit >> 8 & c.digit >> 9 & (p << 1) & below(54);
+    std::uint64_t ten = runs_of_ten(c.digit) & (p << 1) & below(54);
     std::uint64_t beyond = ten & c.digit >> 10;
     for (std::uint64_t n = ten & ~beyond & high; n != 0; n &= n - 1) {
         unsigned s = lowest(n);
@@ -416,8 +423,8 @@ AUT2DOT_AVX2 edges_progress copy_edges_avx2_entry(const unsigned char* p, const 
 }
 
 // The output a state's node statement can need: the state's number twice,
-// "[style=filled,label=\"", its tags (fewer than 32 in a window, each at
-// most a separator and a 16-byte move) and the closing.
+// "[style=filled,label=\"", its tags (a packed window, with the overshoot
+// of its stores) and the closing.
 constexpr std::ptrdiff_t state_room = 256;
 
 // State records: the node statement, then the transitions through
@@ -455,36 +462,38 @@ AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsi
         }
         std::memcpy(o, q, 16);
         o += n;
-        // The tags up to "-1": plain numbers, copied as they stand.
-        unsigned k = f + 1;
-        bool first_tag = true, listed = false;
-        for (;;) {
-            std::uint64_t token = ~c.blank & span(k, 64);
-            if (token == 0) break;
-            unsigned t = static_cast<unsigned>(__builtin_ctzll(token));
-            if (q[t] == '-') {
-                listed = t < 62 && q[t + 1] == '1' && (c.digit >> (t + 2) & 1) == 0;
-                k = t + 2;
-                break;
-            }
-            std::uint64_t digits_on = ~c.digit >> t;  // nonzero: the run ends inside the window
-            unsigned length = digits_on != 0 ? static_cast<unsigned>(__builtin_ctzll(digits_on)) : 0;
-            if (length == 0 || length > 9 || (length > 1 && q[t] == '0')) break;
-            if (first_tag) {
-                std::memcpy(o, "\\n", 2);
-                o += 2;
-            } else {
-                *o++ = ',';
-            }
-            std::memcpy(o, q + t, 16);
-            o += length;
-            k = t + length;
-            first_tag = false;
-        }
-        if (!listed) return {p, start, done};
+        // The tags up to "-1", found by masks rather than a loop over them
+        // (their count varies from record to record, which a branch would
+        // guess wrong): a token starts at a non-blank after a blank, and the
+        // first one that is not a number must be the list's end.
+        std::uint64_t tokens = ~c.blank & c.blank << 1 & span(f + 1, 64);
+        unsigned t = lowest(tokens & ~c.digit);
+        if (t >= 62 || q[t] != '-' || q[t + 1] != '1' || (c.digit >> (t + 2) & 1) != 0) return {p, start, done};
+        // Before it, only plain numbers: digits and blanks only, no leading
+        // zero and at most nine digits, copied as they stand.
+        std::uint64_t list = span(f + 1, t);
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+        std::uint64_t zero = bits(is(a, zeros), is(b, zeros));
+        std::uint64_t tags = c.digit & list;
+        if ((~c.blank & ~tags & list) != 0 || (tokens & zero & c.digit >> 1 & list) != 0 ||
+            (runs_of_ten(c.digit) & list) != 0)
+            return {p, start, done};
+        // "\n" before the first tag and "," before the others: the byte
+        // after each digit is kept too, which adds the blank after each tag
+        // (the list ends in one, before "-1"); the blanks become ",", and the
+        // last of them is overwritten by the closing.
+        unsigned listed = tags != 0;
+        std::memcpy(o, "\\n", 2);
+        o += 2 * listed;
+        alignas(32) unsigned char with_commas[window];
+        const __m256i comma = load(commas);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(with_commas), _mm256_blendv_epi8(a, comma, member(a, load(blanks))));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(with_commas + 32), _mm256_blendv_epi8(b, comma, member(b, load(blanks))));
+        o = pack(with_commas, tags | tags << 1, o) - listed;
         std::memcpy(o, "\"];\n", 4);
         o += 4;
-        edges_progress e = copy_edges_avx2(q + k, limit, o, o_limit, reinterpret_cast<const char*>(q), n);
+        edges_progress e = copy_edges_avx2(q + t + 2, limit, o, o_limit, reinterpret_cast<const char*>(q), n);
         // Unless the list ended, the record stays open for the scalar code.
         if (!e.ended) return {e.p, e.o, done, true, e.pending, reinterpret_cast<const char*>(q), n};
         p = e.p;
