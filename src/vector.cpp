@@ -379,12 +379,10 @@ copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o, cha
                 o = pack(q, ~c.blank & r, o);
                 std::memcpy(o, "\"];\n", 4);
                 o += 4;
-                // The next transition from the same window's masks when it
-                // starts there: its target, or anything else for the loop
-                // above.
-                p = q + end;
-                std::uint64_t rest = ~c.blank & span(end, 64);
-                if (rest != 0) p = q + lowest(rest);
+                // The next token from the same window's masks: the first
+                // non-blank after the formula, or the window's end when only
+                // blanks follow it there.
+                p = q + lowest(~c.blank & span(end, 64));
                 completed = true;
                 break;
             }
@@ -493,7 +491,10 @@ AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsi
         o = pack(with_commas, tags | tags << 1, o) - listed;
         std::memcpy(o, "\"];\n", 4);
         o += 4;
-        edges_progress e = copy_edges_avx2(q + t + 2, limit, o, o_limit, reinterpret_cast<const char*>(q), n);
+        // The transitions from the first non-blank after "-1", found as
+        // after a formula.
+        const unsigned char* next = q + lowest(~c.blank & span(t + 2, 64));
+        edges_progress e = copy_edges_avx2(next, limit, o, o_limit, reinterpret_cast<const char*>(q), n);
         // Unless the list ended, the record stays open for the scalar code.
         if (!e.ended) return {e.p, e.o, done, true, e.pending, reinterpret_cast<const char*>(q), n};
         p = e.p;
