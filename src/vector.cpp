@@ -279,9 +279,11 @@ constexpr packing_patterns packing = [] {
 // kept ones are overwritten by the next half or piece, and the caller
 // checked the room for the overshoot. All four groups are packed, whatever
 // the mask: a group with nothing to keep stores 8 bytes that the next piece
-// overwrites, which costs less than the branches that would skip it.
+// overwrites, which costs less than the branches that would skip it. With
+// `groups` below 4, only the first ones: for a mask known to be empty above.
+template <unsigned groups = 4>
 AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, char* o) {
-    for (unsigned g = 0; g < 4; ++g) {
+    for (unsigned g = 0; g < groups; ++g) {
         unsigned m = static_cast<unsigned>(keep >> (16 * g));
         unsigned low = m & 0xff, high = m >> 8 & 0xff;
         __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * g));
@@ -488,7 +490,9 @@ AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsi
         const __m256i comma = load(commas);
         _mm256_store_si256(reinterpret_cast<__m256i*>(with_commas), _mm256_blendv_epi8(a, comma, member(a, load(blanks))));
         _mm256_store_si256(reinterpret_cast<__m256i*>(with_commas + 32), _mm256_blendv_epi8(b, comma, member(b, load(blanks))));
-        o = pack(with_commas, tags | tags << 1, o) - listed;
+        // Most lists end in the first half of the window.
+        std::uint64_t kept = tags | tags << 1;
+        o = (t < 32 ? pack<2>(with_commas, kept, o) : pack(with_commas, kept, o)) - listed;
         std::memcpy(o, "\"];\n", 4);
         o += 4;
         // The transitions from the first non-blank after "-1", found as
