@@ -292,7 +292,10 @@ AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, char*
         __m128i packed = _mm_shuffle_epi8(group, order);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
         o += __builtin_popcount(low);
-        _mm_storeh_pd(reinterpret_cast<double*>(o), _mm_castsi128_pd(packed));  // the high 8 bytes
+        // The high 8 bytes by movhps, which needs no alignment (the storeh_pd
+        // intrinsic is, in some compilers, a store of a double through the
+        // pointer, which would have to be aligned).
+        _mm_storeh_pi(reinterpret_cast<__m64*>(o), _mm_castsi128_ps(packed));
         o += __builtin_popcount(high);
     }
     return o;
