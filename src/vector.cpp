@@ -287,8 +287,10 @@ AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, char*
         unsigned m = static_cast<unsigned>(keep >> (16 * g));
         unsigned low = m & 0xff, high = m >> 8 & 0xff;
         __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * g));
-        __m128i order = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(packing.low[low].data())),
-                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(packing.high[high].data())));
+        // The two halves of the pattern by two 8-byte loads, the second by
+        // movhpd into the high half (no alignment needed).
+        __m128d low_half = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(packing.low[low].data())));
+        __m128i order = _mm_castpd_si128(_mm_loadh_pd(low_half, reinterpret_cast<const double*>(packing.high[high].data())));
         __m128i packed = _mm_shuffle_epi8(group, order);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
         o += __builtin_popcount(low);
@@ -321,13 +323,13 @@ copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o, cha
             return {p, o, 0, false};
         }
         // One window per transition, loaded at the target's first digit.
-        if (limit - p < window || o_limit - o < window_room || !is_digit(*p)) return {p, o, 0, false};
+        if (limit - p < window || o_limit - o < window_room) return {p, o, 0, false};
         const unsigned char* q = p;
         classes c = classify(q, 1);
         unsigned target = low_run(c.digit);
-        // Up to nine digits without a leading zero: its own canonical text,
-        // and in range.
-        if (target > 9 || (target > 1 && *p == '0')) return {p, o, 0, false};
+        // One to nine digits without a leading zero: its own canonical text,
+        // and in range (target - 1 wraps for none).
+        if (target - 1 > 8 || (target > 1 && *p == '0')) return {p, o, 0, false};
         char* start = o;
         // Fixed-size moves, each overwritten by the next piece.
         std::memcpy(o, head, 16);
