@@ -3,7 +3,7 @@
 // figures mean something on a shared, noisy machine. Not a test: it asserts
 // no timing, but it does check its own result.
 //
-//   aut2dot_bench <path to aut2dot> [rounds]
+//   aut2dot_bench <path to aut2dot> [path to the scalar-only aut2dot] [rounds]
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -180,8 +180,10 @@ long peak_rss_through_pipe(const char* tool, std::uint64_t states, std::uint64_t
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
-// Streams `input` through aut2dot and through tr alternately, after a
-// warm-up of each, and prints the medians and the median pairwise ratio.
+// Streams `input` through aut2dot and through tr in pairs, after a warm-up
+// of each, and prints the medians and the median pairwise ratio: the ratio
+// of two runs side by side moves less with the machine's load than either
+// time does.
 double streaming(const char* title, const char* tool, const std::string& input, std::uint64_t bytes, int rounds,
                  double target) {
     const std::vector<const char*> tool_argv = {tool};
@@ -190,8 +192,16 @@ double streaming(const char* title, const char* tool, const std::string& input, 
     run_on_file(tr_argv, input);
     std::vector<double> ours, theirs, ratios;
     for (int i = 0; i < rounds; ++i) {
-        double a = run_on_file(tool_argv, input).wall;
-        double b = run_on_file(tr_argv, input).wall;
+        // Which of the two runs first alternates, so that neither always
+        // runs just after the other.
+        double a, b;
+        if (i % 2 == 0) {
+            a = run_on_file(tool_argv, input).wall;
+            b = run_on_file(tr_argv, input).wall;
+        } else {
+            b = run_on_file(tr_argv, input).wall;
+            a = run_on_file(tool_argv, input).wall;
+        }
         ours.push_back(a);
         theirs.push_back(b);
         ratios.push_back(a / b);
@@ -235,7 +245,7 @@ int main(int argc, char** argv) {
     }
     const char* tool = argv[1];
     const char* scalar_tool = argc > 2 ? argv[2] : nullptr;
-    int rounds = argc > 3 ? std::atoi(argv[3]) : 11;
+    int rounds = argc > 3 ? std::atoi(argv[3]) : 21;  // bursts of load on a shared machine move a median of fewer
     setenv("LC_ALL", "C", 1);
 
     char dir[] = "/tmp/aut2dot-bench-XXXXXX";
