@@ -7,32 +7,33 @@
 
 #include "decimal.h"
 #include "formula.h"
+#include "messages.h"
 #include "report.h"
 #include "scan.h"
 #include "vector.h"
+#include "vocabulary.h"
 
 namespace aut2dot {
 
 namespace {
 
-constexpr std::string_view bad_automaton = "error in automaton\n";
-constexpr std::string_view bad_terminator = "unexpected data after '-'\n";
+using messages::bad_automaton;
 
 // A list ends with "-" and a number that "%u" reads as 1. Called with the
 // "-" consumed.
 int end_of_list(Reader& in, Writer& out, Writer& err) {
     std::uint32_t one;
-    if (!scan_u32(in, one) || one != 1) return report(in, out, err, bad_terminator);
+    if (!scan_u32(in, one) || one != 1) return report(in, out, err, messages::bad_list_end);
     return 0;
 }
 
 // The tags up to the list's end, written into the node's label after the
 // state number: "\n" before the first, "," before the others.
 int copy_tags(Reader& in, Writer& out, Writer& err) {
-    std::string_view separator = "\\n";
+    std::string_view separator = dot::first_tag;
     for (;;) {
         int c = in.peek_non_blank();
-        if (c == '-') {
+        if (c == list_end_sign) {
             in.skip();
             return end_of_list(in, out, err);
         }
@@ -40,14 +41,14 @@ int copy_tags(Reader& in, Writer& out, Writer& err) {
         if (!is_digit(c) || !scan_u32(in, tag)) return report(in, out, err, bad_automaton);
         out.put(separator);
         out.put_u32(tag);
-        separator = ",";
+        separator = dot::tag_separator;
     }
 }
 
 // A state number as the graph writes it: canonical decimal, padded so that
 // it can be copied with one fixed-size move.
 struct state_name {
-    char text[16];
+    char text[padded_width];
     std::size_t size;
 };
 
@@ -56,8 +57,10 @@ struct state_name {
 // plain target's fixed-size copy; or the source, "->", a formatted target
 // (at most 10 digits) and "[label=\"". Exact, so that the tests at the
 // smallest output block catch any shortfall.
-constexpr std::size_t edge_opening =
-    std::max<std::size_t>({sizeof(state_name::text), max_u32_digits + 2 + plain_copy_size, max_u32_digits + 2 + max_u32_digits + 8});
+constexpr std::size_t edge_opening = std::max<std::size_t>({sizeof(state_name::text),
+                                                            max_u32_digits + dot::arrow.size() + plain_copy_size,
+                                                            max_u32_digits + dot::arrow.size() + max_u32_digits +
+                                                                dot::label_open.size()});
 static_assert(Writer::min_block >= edge_opening);
 
 // The transitions up to the list's end, one edge statement each; with
@@ -68,7 +71,7 @@ int copy_transitions(Reader& in, Writer& out, Writer& err, const state_name& sou
     for (;;) {
         if (pending != 0) {
             if (copy_formula(in, out, err, pending) != 0) return report(in, out, err, bad_automaton);
-            out.put("\"];\n");
+            out.put(dot::statement_close);
             pending = 0;
         }
         if (vector) {
@@ -82,7 +85,7 @@ int copy_transitions(Reader& in, Writer& out, Writer& err, const state_name& sou
             if (pending != 0) continue;
         }
         int c = in.peek_non_blank();
-        if (c == '-') {
+        if (c == list_end_sign) {
             in.skip();
             return end_of_list(in, out, err);
         }
@@ -101,13 +104,13 @@ int copy_transitions(Reader& in, Writer& out, Writer& err, const state_name& sou
         char* o = out.reserve(edge_opening);
         std::memcpy(o, source.text, sizeof source.text);
         o += source.size;
-        std::memcpy(o, "->", 2);
-        o += 2;
+        std::memcpy(o, dot::arrow.data(), dot::arrow.size());
+        o += dot::arrow.size();
         o = plain != nullptr ? copy_plain_number(o, digits, plain) : format_u32(o, target);
-        std::memcpy(o, "[label=\"", 8);
-        out.set_pos(o + 8);
+        std::memcpy(o, dot::label_open.data(), dot::label_open.size());
+        out.set_pos(o + dot::label_open.size());
         if (copy_formula(in, out, err) != 0) return report(in, out, err, bad_automaton);
-        out.put("\"];\n");
+        out.put(dot::statement_close);
     }
 }
 
@@ -121,10 +124,10 @@ int copy_state(Reader& in, Writer& out, Writer& err) {
     name.size = static_cast<std::size_t>(format_u32(name.text, state) - name.text);
     std::string_view text(name.text, name.size);
     out.put(text);
-    out.put(fill == 1 ? "[style=filled,label=\"" : "[label=\"");
+    out.put(fill == 1 ? dot::filled_label_open : dot::label_open);
     out.put(text);
     if (copy_tags(in, out, err) != 0) return 1;
-    out.put("\"];\n");
+    out.put(dot::statement_close);
     return copy_transitions(in, out, err, name);
 }
 
@@ -134,7 +137,7 @@ int convert(Reader& in, Writer& out, Writer& err) {
     std::uint32_t remaining;
     std::uint32_t unused;
     if (!scan_u32(in, remaining) || !scan_u32(in, unused)) return report(in, out, err, bad_automaton);
-    out.put("digraph g {\n");
+    out.put(dot::graph_open);
     const bool vector = vector_path();
     while (remaining != 0) {
         if (vector) {
@@ -157,9 +160,8 @@ int convert(Reader& in, Writer& out, Writer& err) {
         --remaining;
         if (copy_state(in, out, err) != 0) return 1;
     }
-    out.put("}\n");
-    if (in.peek_non_blank() != end_of_input)
-        return report(in, out, err, "extraneous non-whitespace data at end of input\n");
+    out.put(dot::graph_close);
+    if (in.peek_non_blank() != end_of_input) return report(in, out, err, messages::trailing_data);
     return 0;
 }
 

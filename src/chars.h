@@ -4,13 +4,14 @@
 
 #include <array>
 
+#include "vocabulary.h"
+
 namespace aut2dot {
 
-// The bytes isspace accepts in the C locale (the program never changes
-// locale, so a table is exact) and the decimal digits.
+// The blanks, and the decimal digits.
 inline constexpr std::array<bool, 256> space_table = [] {
     std::array<bool, 256> t{};
-    for (char c : {' ', '\t', '\n', '\v', '\f', '\r'}) t[static_cast<unsigned char>(c)] = true;
+    for (char c : blanks) t[static_cast<unsigned char>(c)] = true;
     return t;
 }();
 

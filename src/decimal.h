@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace aut2dot {
+#include "vocabulary.h"
 
-inline constexpr unsigned max_u32_digits = 10;
+namespace aut2dot {
 
 inline unsigned count_digits(std::uint32_t v) {
     unsigned n = 1;

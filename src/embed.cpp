@@ -8,6 +8,7 @@
 #include "automaton.h"
 #include "memory_io.h"
 #include "reader.h"
+#include "vector.h"
 #include "writer.h"
 
 namespace {
@@ -42,6 +43,7 @@ long append(void* ctx, const void* buf, std::size_t n) {
 constexpr std::size_t block_size = 64 * 1024;
 unsigned char input_block[block_size + aut2dot::Reader::padding];
 char output_block[block_size];
+static_assert(block_size >= aut2dot::vector_state_room, "room for the vector path");
 char error_block[256];
 
 growing input, output, messages;

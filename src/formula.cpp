@@ -2,10 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "decimal.h"
+#include "messages.h"
 #include "report.h"
 #include "scan.h"
+#include "vocabulary.h"
 
 namespace aut2dot {
 
@@ -13,29 +17,34 @@ namespace {
 
 enum token : unsigned char { other, blank, unary, binary, constant, proposition };
 
-// What each byte is where a formula or operand may begin; the reader's
-// sentinel (0) is `other`, so the loop below stops at the end of a block.
+// What each byte is where a formula or operand may begin.
 constexpr std::array<token, 256> tokens = [] {
     std::array<token, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        if (is_space(static_cast<unsigned char>(c))) t[static_cast<std::size_t>(c)] = blank;
-    t['!'] = unary;
-    t['&'] = t['|'] = t['i'] = t['e'] = binary;
-    t['t'] = t['f'] = constant;
-    t['p'] = proposition;
+    auto mark = [&t](std::string_view bytes, token as) {
+        for (char c : bytes) t[static_cast<unsigned char>(c)] = as;
+    };
+    mark(blanks, blank);
+    mark(unary_operators, unary);
+    mark(binary_operators, binary);
+    mark(constants, constant);
+    mark({&proposition_letter, 1}, proposition);
     return t;
 }();
+// The sentinel is `other`, so the loop below stops at the end of a block.
+static_assert(tokens[Reader::sentinel] == other);
 
 // The most one token writes: "p" and a plain number's fixed-size copy.
-constexpr std::size_t max_token = 1 + plain_copy_size;
+constexpr std::size_t max_token = sizeof proposition_letter + plain_copy_size;
 static_assert(Writer::min_block >= max_token);
 
 int unknown_character(Reader& in, Writer& out, Writer& err, unsigned char c) {
-    static constexpr char hex[] = "0123456789abcdef";
-    char message[] = "unknown character 0x..\n";
-    message[20] = hex[c >> 4];
-    message[21] = hex[c & 15];
-    return report(in, out, err, {message, sizeof message - 1});
+    char message[messages::unknown_character_size];
+    std::memcpy(message, messages::unknown_character.data(), messages::unknown_character.size());
+    char* code = message + messages::unknown_character.size();
+    code[0] = messages::hex_digits[c >> 4];
+    code[1] = messages::hex_digits[c & 15];
+    code[2] = '\n';
+    return report(in, out, err, {message, sizeof message});
 }
 
 }  // namespace
@@ -84,7 +93,7 @@ int copy_formula(Reader& in, Writer& out, Writer& err, std::uint64_t pending) {
                 in.set_pos(p);
                 out.set_pos(o);
                 std::int32_t number;
-                if (!scan_i32(in, number)) return report(in, out, err, "error in proposition number\n");
+                if (!scan_i32(in, number)) return report(in, out, err, messages::bad_proposition);
                 o = format_i32(out.pos(), number);  // fits: a flush in scan_i32 only makes room
                 p = in.pos();
             }
@@ -93,7 +102,7 @@ int copy_formula(Reader& in, Writer& out, Writer& err, std::uint64_t pending) {
             in.set_pos(--p);
             out.set_pos(--o);
             if (p == in.limit()) {
-                if (!in.refill()) return report(in, out, err, "unexpected end of file while parsing formula\n");
+                if (!in.refill()) return report(in, out, err, messages::formula_cut_short);
                 p = in.pos();
                 o = out.pos();
                 continue;

@@ -3,6 +3,7 @@
 #include "automaton.h"
 #include "reader.h"
 #include "sys_io.h"
+#include "vector.h"
 #include "writer.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 constexpr std::size_t block_size = 128 * 1024;
 unsigned char input_block[block_size + aut2dot::Reader::padding];
 char output_block[block_size];
+static_assert(block_size >= aut2dot::vector_state_room, "room for the vector path");
 char error_block[256];
 int stdin_fd = 0;
 int stdout_fd = 1;

@@ -22,7 +22,7 @@ bool Reader::refill() {
             before_ += static_cast<std::uint64_t>(end_ - begin_);
             cur_ = begin_;
             end_ = begin_ + n;
-            *end_ = 0;
+            *end_ = sentinel;
             return true;
         }
         if (n < 0 && errno == EINTR) continue;

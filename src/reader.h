@@ -1,7 +1,7 @@
 // Buffered input: a caller-provided block is filled by the read function and
 // scanned through a pointer pair. The byte after the data always holds a
-// sentinel (0, neither blank nor digit), so scanning loops stop at the end of
-// the block without testing the position; only then do they check for it.
+// sentinel, neither blank nor digit, so scanning loops stop at the end of the
+// block without testing the position; only then do they check for it.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include "chars.h"
 #include "contract.h"
 #include "sys_io.h"
+#include "vocabulary.h"
 
 namespace aut2dot {
 
@@ -23,7 +24,9 @@ public:
     // The block's last `padding` bytes are never filled: the first holds the
     // sentinel, and all of them keep a fixed-size read that starts inside the
     // data in bounds.
-    static constexpr std::size_t padding = 16;
+    static constexpr std::size_t padding = padded_width;
+    static constexpr unsigned char sentinel = 0;
+    static_assert(!is_space(sentinel) && !is_digit(sentinel));
 
     // Contract: the block holds at least padding + 1 bytes (room for one
     // byte of data; a smaller one would make the capacity wrap), and is used,
@@ -34,7 +37,7 @@ public:
         : read_(read), ctx_(ctx), begin_(block.data()), cap_(block.size() - padding),
           cur_(block.data()), end_(block.data()), out_(out) {
         expects(block.size() >= padding + 1);
-        *end_ = 0;
+        *end_ = sentinel;
     }
 
     Reader(const Reader&) = delete;

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "messages.h"
+
 namespace aut2dot {
 
 namespace {
@@ -27,9 +29,9 @@ int finish(Reader& in, Writer& out, Writer& err, int status) {
     send_output(in, out);
     std::string_view message;
     if (out.failed()) {
-        message = "error writing output\n";
+        message = messages::write_failed;
     } else if (in.failed()) {
-        message = "error reading input\n";
+        message = messages::read_failed;
     } else {
         return status;
     }

@@ -10,26 +10,28 @@
 #include <cstring>
 
 #include "reader.h"
+#include "vocabulary.h"
 
 namespace aut2dot {
 
 // The common case of both conversions, decided without moving the reader:
-// at `p` (past any blanks), a run of 1 to 9 digits without a leading zero
-// that ends inside the block. Such a run is in range for "%u" and "%d" and is
-// its own canonical decimal text, so it can be copied as it stands. Returns
-// the run's end, or nullptr when the full conversion is needed.
+// at `p` (past any blanks), a run of 1 to max_plain_digits digits without a
+// leading zero that ends inside the block. Such a run is in range for "%u"
+// and "%d" and is its own canonical decimal text, so it can be copied as it
+// stands. Returns the run's end, or nullptr when the full conversion is
+// needed.
 inline const unsigned char* plain_number(const unsigned char* p, const unsigned char* limit) {
     if (!is_digit(p[0])) return nullptr;
     if (!is_digit(p[1])) return p + 1 != limit ? p + 1 : nullptr;  // one digit, the most common case
     if (p[0] == '0') return nullptr;
     const unsigned char* q = p + 2;
     while (is_digit(*q)) ++q;  // stops at the sentinel at the latest
-    if (q - p > 9 || q == limit) return nullptr;
+    if (static_cast<std::size_t>(q - p) > max_plain_digits || q == limit) return nullptr;
     return q;
 }
 
 // Copies the plain number [p, end) to `out` and returns the end of the copy.
-inline constexpr std::size_t plain_copy_size = 16;
+inline constexpr std::size_t plain_copy_size = padded_width;
 // One fixed-size move instead of a byte loop: the reader's padding keeps the
 // read in bounds, the caller provides plain_copy_size bytes of room, and the
 // bytes copied past the number are overwritten by the next piece or never
@@ -42,8 +44,9 @@ inline char* copy_plain_number(char* out, const unsigned char* p, const unsigned
 
 // A run of decimal digits: the value of its first 19 significant digits
 // (which cannot wrap 64 bits) and the count of all digits after the leading
-// zeros. Callers reject runs of more than 10 by the count, which is 64 bits
-// wide, so no run that fits in any input can wrap it back into range.
+// zeros. Callers reject runs of more than max_u32_digits by the count, which
+// is 64 bits wide, so no run that fits in any input can wrap it back into
+// range.
 struct digit_run {
     std::uint64_t value = 0;
     std::uint64_t significant = 0;
@@ -102,7 +105,7 @@ inline bool scan_u32(Reader& in, std::uint32_t& out) {
     bool negative;
     if (!scan_sign(in, negative)) return false;
     digit_run run = scan_digits(in);
-    if (run.significant > 10 || run.value > UINT32_MAX) return false;
+    if (run.significant > max_u32_digits || run.value > max_unsigned) return false;
     std::uint32_t v = static_cast<std::uint32_t>(run.value);
     out = negative ? 0u - v : v;
     return true;
@@ -113,8 +116,8 @@ inline bool scan_i32(Reader& in, std::int32_t& out) {
     bool negative;
     if (!scan_sign(in, negative)) return false;
     digit_run run = scan_digits(in);
-    std::uint64_t max = negative ? 2147483648u : 2147483647u;
-    if (run.significant > 10 || run.value > max) return false;
+    std::uint64_t max = negative ? max_negated_signed : max_signed;
+    if (run.significant > max_u32_digits || run.value > max) return false;
     std::uint32_t v = static_cast<std::uint32_t>(run.value);
     out = static_cast<std::int32_t>(negative ? 0u - v : v);  // modular since C++20
     return true;

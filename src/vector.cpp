@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 #include "chars.h"
+#include "vocabulary.h"
 
-// Compiled in for x86-64 only, with the instructions enabled per function:
-// the rest of the program is built for the baseline processor, and nothing
-// here runs unless the processor has been asked for AVX2 first.
-#if defined(__x86_64__) && !defined(AUT2DOT_NO_VECTOR)
-#define AUT2DOT_HAVE_VECTOR 1
+// The instructions are enabled per function: the rest of the program is
+// built for the baseline processor, and nothing here runs unless the
+// processor has been asked for AVX2 first.
+#if AUT2DOT_HAVE_VECTOR
 #include <cpuid.h>
 #include <immintrin.h>
 #endif
@@ -24,12 +25,27 @@ namespace {
 
 #define AUT2DOT_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt")))
 
-// The output a window can need: an edge opening (source, "->", the target's
-// 16-byte copy and "[label=\"", under 40 bytes), the window's formula bytes
-// (64 at most: numbers are only ever shortened) with the overshoot of their
-// fixed-size stores (16 at most) and the closing (4).
-constexpr std::ptrdiff_t window_room = 128;
 constexpr std::ptrdiff_t window = 64;
+
+// The most a transition's window can write: the edge opening (its furthest
+// fixed-size store: the source's padded copy; the source, "->" and the
+// target's padded copy; or both numbers, "->" and "[label=\""), the window's
+// formula bytes (numbers are only ever shortened) with the overshoot of
+// their fixed-size stores (a padded number copy at most), and the closing.
+constexpr std::size_t edge_head = max_u32_digits + dot::arrow.size();
+constexpr std::size_t edge_opening = std::max({padded_width, edge_head + padded_width,
+                                               edge_head + max_plain_digits + dot::label_open.size()});
+static_assert(edge_opening + window + padded_width + dot::statement_close.size() <= vector_edge_room);
+constexpr std::ptrdiff_t edge_room = vector_edge_room;
+
+// The most a node statement can write: the state's number twice (nine
+// digits at most, each by a padded copy), the filled opening, the tags'
+// opening, a window of tags packed with the overshoot of its stores, and the
+// closing.
+static_assert(2 * max_plain_digits + padded_width + dot::filled_label_open.size() + dot::first_tag.size() + window +
+                  padded_width + dot::statement_close.size() <=
+              vector_state_room);
+constexpr std::ptrdiff_t state_room = vector_state_room;
 
 // One bit per byte of a 64-byte window, for each class of the format, and
 // where the formula that starts in it ends.
@@ -53,22 +69,35 @@ struct classes {
 AUT2DOT_AVX2 inline __m256i member(__m256i x, __m256i table) { return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, x), x); }
 
 // The table for `member`, both lanes alike: entry n is the member whose low
-// nibble is n, or n ^ 1 (a byte whose low nibble is not n).
+// nibble is n, or n ^ 1 (a byte whose low nibble is not n). `exact` tells
+// that no two members share a low nibble and none is from 0x80 up.
 struct nibble_table {
     alignas(32) unsigned char entries[32];
+    bool exact = true;
 };
 
-constexpr nibble_table table_of(std::initializer_list<unsigned char> members) {
+constexpr nibble_table table_of(std::initializer_list<std::string_view> members) {
     nibble_table t{};
     for (unsigned n = 0; n < 16; ++n) t.entries[n] = t.entries[n + 16] = static_cast<unsigned char>(n ^ 1);
-    for (unsigned char m : members) t.entries[m & 15] = t.entries[(m & 15) + 16] = m;
+    unsigned taken = 0;
+    for (std::string_view part : members) {
+        for (char c : part) {
+            auto m = static_cast<unsigned char>(c);
+            unsigned n = m & 15u;
+            t.exact = t.exact && (taken >> n & 1) == 0 && m < 0x80;
+            taken |= 1u << n;
+            t.entries[n] = t.entries[n + 16] = m;
+        }
+    }
     return t;
 }
 
-constexpr nibble_table blanks = table_of({' ', '\t', '\n', '\v', '\f', '\r'});
-constexpr nibble_table binaries = table_of({'&', '|', 'i', 'e'});
-constexpr nibble_table operands = table_of({'t', 'f', 'p'});
-constexpr nibble_table digits = table_of({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
+constexpr nibble_table blank_table = table_of({blanks});
+constexpr nibble_table binary_table = table_of({binary_operators});
+constexpr nibble_table operand_table = table_of({constants, {&proposition_letter, 1}});
+constexpr nibble_table digit_table = table_of({decimal_digits});
+static_assert(blank_table.exact && binary_table.exact && operand_table.exact && digit_table.exact,
+              "each class is found by one nibble lookup");
 
 // A byte in all 32 places, for the comparisons with one byte.
 constexpr nibble_table splat(unsigned char c) {
@@ -77,11 +106,15 @@ constexpr nibble_table splat(unsigned char c) {
     return t;
 }
 
-constexpr nibble_table props = splat('p');
-constexpr nibble_table bangs = splat('!');
+constexpr nibble_table props = splat(static_cast<unsigned char>(proposition_letter));
+static_assert(unary_operators.size() == 1, "the unary operators are found by one comparison");
+constexpr nibble_table bangs = splat(static_cast<unsigned char>(unary_operators[0]));
 constexpr nibble_table zeros = splat('0');
-constexpr nibble_table ones = splat('1');
-constexpr nibble_table commas = splat(',');
+// Ten digits can be out of range only from the first digit of the largest
+// value up: below it they are in range.
+constexpr nibble_table below_first_of_max = splat(static_cast<unsigned char>(max_signed_text[0] - 1));
+static_assert(dot::tag_separator.size() == 1, "the blanks between tags become separators in place");
+constexpr nibble_table separators = splat(static_cast<unsigned char>(dot::tag_separator[0]));
 constexpr nibble_table last_of_lane = splat(15);
 
 AUT2DOT_AVX2 inline __m256i load(const nibble_table& t) {
@@ -119,7 +152,7 @@ AUT2DOT_AVX2 inline __m256i running_sums(__m256i x) {
 // count of operands read changes by one at each operand or binary operator,
 // so with fewer than 64 pending its running sums fit in a byte.
 AUT2DOT_AVX2 inline classes classify(const unsigned char* q, std::int64_t pending) {
-    const __m256i blank = load(blanks), binary = load(binaries), operand = load(operands);
+    const __m256i blank = load(blank_table), binary = load(binary_table), operand = load(operand_table);
     __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
     __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
     __m256i blank_a = member(a, blank), blank_b = member(b, blank);
@@ -130,7 +163,7 @@ AUT2DOT_AVX2 inline classes classify(const unsigned char* q, std::int64_t pendin
     c.binary = bits(binary_a, binary_b);
     c.operand = bits(operand_a, operand_b);
     c.prop = bits(is(a, props), is(b, props));
-    c.digit = bits(member(a, load(digits)), member(b, load(digits)));
+    c.digit = bits(member(a, load(digit_table)), member(b, load(digit_table)));
     c.known = c.blank | c.binary | c.operand | c.digit | bits(is(a, bangs), is(b, bangs));
     c.ends = 0;
     if (pending < 64) {
@@ -165,6 +198,11 @@ AUT2DOT_AVX2 inline std::uint64_t below(unsigned n) { return _bzhi_u64(~std::uin
 // The bits [from, to) of a mask, 0 <= from <= to <= 64.
 AUT2DOT_AVX2 inline std::uint64_t span(unsigned from, unsigned to) { return below(to) & ~below(from); }
 
+// The digits of the largest proposition number, the longest text a number
+// in range can have.
+constexpr unsigned ten = max_signed_text.size();
+static_assert(ten == 10 && ten == max_u32_digits, "runs_of_ten and beyond_int32 are written for ten digits");
+
 // Bit s set when bits s..s+9 of a mask are all set: for the digits, where
 // a run of ten digits or more starts.
 AUT2DOT_AVX2 inline std::uint64_t runs_of_ten(std::uint64_t m) {
@@ -172,19 +210,31 @@ AUT2DOT_AVX2 inline std::uint64_t runs_of_ten(std::uint64_t m) {
     return eight & m >> 8 & m >> 9;
 }
 
-// Whether the ten digits at d spell a number beyond 2147483647, or beyond
-// 2147483648 when it is `negative`: the digits as big-endian integers
-// compare as the text does (x86-64 is little-endian, hence the byte swaps),
-// and equal lengths compare as the numbers do.
+// Bytes as a big-endian integer.
+constexpr std::uint64_t big_endian(std::string_view bytes) {
+    std::uint64_t v = 0;
+    for (char c : bytes) v = v << 8 | static_cast<unsigned char>(c);
+    return v;
+}
+
+// The text of the largest value in two parts, 8 digits and 2.
+constexpr std::uint64_t max_high = big_endian(max_signed_text.substr(0, 8));
+constexpr auto max_low = static_cast<std::uint16_t>(big_endian(max_signed_text.substr(8)));
+// The largest magnitude of a negative one is one more: its last digit.
+static_assert(max_signed_text.back() != '9' && max_negated_signed == max_signed + 1);
+
+// Whether the ten digits at d spell a number beyond max_signed, or beyond
+// max_negated_signed when it is `negative`: the digits as big-endian
+// integers compare as the text does (x86-64 is little-endian, hence the byte
+// swaps), and equal lengths compare as the numbers do.
 inline bool beyond_int32(const unsigned char* d, bool negative = false) {
     std::uint64_t high;
     std::uint16_t low;
     std::memcpy(&high, d, 8);
     std::memcpy(&low, d + 8, 2);
-    constexpr std::uint64_t max_high = 0x3231343734383336;  // "21474836"
-    const std::uint16_t max_low = negative ? 0x3438 : 0x3437;  // "48", "47"
+    const std::uint16_t limit_low = static_cast<std::uint16_t>(max_low + negative);
     high = __builtin_bswap64(high);
-    return high > max_high || (high == max_high && __builtin_bswap16(low) > max_low);
+    return high > max_high || (high == max_high && __builtin_bswap16(low) > limit_low);
 }
 
 // The number after the "p" at byte i of the window at q, as the scalar
@@ -204,11 +254,11 @@ AUT2DOT_AVX2 inline unsigned copy_proposition(const classes& c, const unsigned c
     if (end == j || end >= 64) return 0;
     while (q[j] == '0' && j + 1 < end) ++j;  // leading zeros, down to the last digit
     unsigned n = end - j;
-    if (n > 10 || (n == 10 && beyond_int32(q + j, negative))) return 0;
-    o[0] = 'p';
+    if (n > ten || (n == ten && beyond_int32(q + j, negative))) return 0;
+    o[0] = proposition_letter;
     o[1] = '-';
     o += 1 + (negative && q[j] != '0');  // a zero has no sign
-    std::memcpy(o, q + j, 16);  // inside the window and the reader's padding
+    std::memcpy(o, q + j, padded_width);  // inside the window and the reader's padding
     o += n;
     return end;
 }
@@ -234,7 +284,8 @@ AUT2DOT_AVX2 inline unsigned first_flaw(const classes& c, std::uint64_t r, const
     __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
     __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
     std::uint64_t zero = bits(is(a, zeros), is(b, zeros));
-    std::uint64_t high = bits(_mm256_cmpgt_epi8(a, load(ones)), _mm256_cmpgt_epi8(b, load(ones)));
+    std::uint64_t high = bits(_mm256_cmpgt_epi8(a, load(below_first_of_max)),
+                              _mm256_cmpgt_epi8(b, load(below_first_of_max)));
     flaws |= long_numbers & zero >> 1;
     // Runs of ten digits or more after a "p": bit s of `ten` tells that bytes
     // s..s+9 are all digits. A run reaching the window's end is judged in
@@ -242,9 +293,9 @@ AUT2DOT_AVX2 inline unsigned first_flaw(const classes& c, std::uint64_t r, const
     // formula cannot end before it, and no cut falls after its "p"). Ten
     // digits are in range up to 2147483647 (equal lengths compare as text);
     // eleven never are. A flawed run's flaw is its "p", at s - 1.
-    std::uint64_t ten = runs_of_ten(c.digit) & (p << 1) & below(54);
-    std::uint64_t beyond = ten & c.digit >> 10;
-    for (std::uint64_t n = ten & ~beyond & high; n != 0; n &= n - 1) {
+    std::uint64_t tens = runs_of_ten(c.digit) & (p << 1) & below(window - ten);
+    std::uint64_t beyond = tens & c.digit >> ten;
+    for (std::uint64_t n = tens & ~beyond & high; n != 0; n &= n - 1) {
         unsigned s = lowest(n);
         if (beyond_int32(q + s)) beyond |= std::uint64_t{1} << s;
     }
@@ -308,36 +359,37 @@ AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, char*
 AUT2DOT_AVX2 inline __attribute__((always_inline)) edges_progress
 copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o, char* o_limit, const char* source,
                 std::size_t source_size) {
-    // Each edge statement opens with the source and "->": at most 12 bytes,
-    // written with one 16-byte move.
-    char head[16];
-    std::memcpy(head, source, 16);
-    std::memcpy(head + source_size, "->", 2);
-    const std::size_t head_size = source_size + 2;
+    // Each edge statement opens with the source and "->", written with one
+    // padded move.
+    static_assert(edge_head <= padded_width);
+    char head[padded_width];
+    std::memcpy(head, source, padded_width);
+    std::memcpy(head + source_size, dot::arrow.data(), dot::arrow.size());
+    const std::size_t head_size = source_size + dot::arrow.size();
     for (;;) {
         while (is_space(*p)) ++p;  // the sentinel stops it
         // The list's end as the format writes it, "-1" and no more digits;
         // any other "-" is the scalar code's.
-        if (*p == '-') {
-            if (limit - p > 2 && p[1] == '1' && !is_digit(p[2])) return {p + 2, o, 0, true};
+        if (*p == list_end_sign) {
+            if (limit - p > 2 && p[1] == list_end[1] && !is_digit(p[2])) return {p + 2, o, 0, true};
             return {p, o, 0, false};
         }
         // One window per transition, loaded at the target's first digit.
-        if (limit - p < window || o_limit - o < window_room) return {p, o, 0, false};
+        if (limit - p < window || o_limit - o < edge_room) return {p, o, 0, false};
         const unsigned char* q = p;
         classes c = classify(q, 1);
         unsigned target = low_run(c.digit);
-        // One to nine digits without a leading zero: its own canonical text,
-        // and in range (target - 1 wraps for none).
-        if (target - 1 > 8 || (target > 1 && *p == '0')) return {p, o, 0, false};
+        // A plain number, without a leading zero: its own canonical text, and
+        // in range (target - 1 wraps for none).
+        if (target - 1 >= max_plain_digits || (target > 1 && *p == '0')) return {p, o, 0, false};
         char* start = o;
         // Fixed-size moves, each overwritten by the next piece.
-        std::memcpy(o, head, 16);
+        std::memcpy(o, head, padded_width);
         o += head_size;
-        std::memcpy(o, p, 16);
+        std::memcpy(o, p, padded_width);
         o += target;
-        std::memcpy(o, "[label=\"", 8);
-        o += 8;
+        std::memcpy(o, dot::label_open.data(), dot::label_open.size());
+        o += dot::label_open.size();
 
         // The formula, a window at a time: its bytes in this window begin
         // at `from`, with `pending` operands to read, and are copied up to
@@ -384,8 +436,8 @@ copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o, cha
             if (ends && flaw >= end) {
                 std::uint64_t r = span(first, end);
                 o = pack(q, ~c.blank & r, o);
-                std::memcpy(o, "\"];\n", 4);
-                o += 4;
+                std::memcpy(o, dot::statement_close.data(), dot::statement_close.size());
+                o += dot::statement_close.size();
                 // The next token from the same window's masks: the first
                 // non-blank after the formula, or the window's end when only
                 // blanks follow it there.
@@ -408,7 +460,7 @@ copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o, cha
             q += cut;
             from = 0;
             first_window = false;
-            if (flaw < 64 || limit - q < window || o_limit - o < window_room)
+            if (flaw < 64 || limit - q < window || o_limit - o < edge_room)
                 return {q, o, static_cast<std::uint64_t>(pending), false};
             c = classify(q, pending);
         }
@@ -427,11 +479,6 @@ AUT2DOT_AVX2 edges_progress copy_edges_avx2_entry(const unsigned char* p, const 
     return copy_edges_avx2(p, limit, o, o_limit, source, source_size);
 }
 
-// The output a state's node statement can need: the state's number twice,
-// "[style=filled,label=\"", its tags (a packed window, with the overshoot
-// of its stores) and the closing.
-constexpr std::ptrdiff_t state_room = 256;
-
 // State records: the node statement, then the transitions through
 // copy_edges_avx2, up to the list's end. A record whose node statement
 // cannot be finished here is taken back and left whole to the scalar code;
@@ -444,9 +491,9 @@ AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsi
         if (limit - p < window || o_limit - o < state_room) break;
         const unsigned char* q = p;
         classes c = classify(q, window);  // no formula starts here
-        // The state number: up to nine digits, no leading zero.
+        // The state number: a plain number, no leading zero.
         unsigned n = low_run(c.digit);
-        if (n == 0 || n > 9 || (n > 1 && q[0] == '0')) break;
+        if (n == 0 || n > max_plain_digits || (n > 1 && q[0] == '0')) break;
         // Blanks, then a flag of 0 or 1 with a blank after it.
         std::uint64_t after = ~c.blank & span(n, 64);
         if (after == 0) break;
@@ -456,16 +503,16 @@ AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsi
         // Fixed-size moves from the input, each overwritten by the next
         // piece: the reader's padding keeps a 16-byte read that starts
         // inside the data in bounds.
-        std::memcpy(o, q, 16);
+        std::memcpy(o, q, padded_width);
         o += n;
         if (q[f] == '1') {
-            std::memcpy(o, "[style=filled,label=\"", 21);
-            o += 21;
+            std::memcpy(o, dot::filled_label_open.data(), dot::filled_label_open.size());
+            o += dot::filled_label_open.size();
         } else {
-            std::memcpy(o, "[label=\"", 8);
-            o += 8;
+            std::memcpy(o, dot::label_open.data(), dot::label_open.size());
+            o += dot::label_open.size();
         }
-        std::memcpy(o, q, 16);
+        std::memcpy(o, q, padded_width);
         o += n;
         // The tags up to "-1", found by masks rather than a loop over them
         // (their count varies from record to record, which a branch would
@@ -473,7 +520,8 @@ AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsi
         // first one that is not a number must be the list's end.
         std::uint64_t tokens = ~c.blank & c.blank << 1 & span(f + 1, 64);
         unsigned t = lowest(tokens & ~c.digit);
-        if (t >= 62 || q[t] != '-' || q[t + 1] != '1' || (c.digit >> (t + 2) & 1) != 0) return {p, start, done};
+        if (t >= 62 || q[t] != list_end[0] || q[t + 1] != list_end[1] || (c.digit >> (t + 2) & 1) != 0)
+            return {p, start, done};
         // Before it, only plain numbers: digits and blanks only, no leading
         // zero and at most nine digits, copied as they stand.
         std::uint64_t list = span(f + 1, t);
@@ -489,17 +537,18 @@ AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsi
         // (the list ends in one, before "-1"); the blanks become ",", and the
         // last of them is overwritten by the closing.
         unsigned listed = tags != 0;
-        std::memcpy(o, "\\n", 2);
-        o += 2 * listed;
+        std::memcpy(o, dot::first_tag.data(), dot::first_tag.size());
+        o += dot::first_tag.size() * listed;
         alignas(32) unsigned char with_commas[window];
-        const __m256i comma = load(commas);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(with_commas), _mm256_blendv_epi8(a, comma, member(a, load(blanks))));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(with_commas + 32), _mm256_blendv_epi8(b, comma, member(b, load(blanks))));
+        const __m256i comma = load(separators);
+        const __m256i blank = load(blank_table);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(with_commas), _mm256_blendv_epi8(a, comma, member(a, blank)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(with_commas + 32), _mm256_blendv_epi8(b, comma, member(b, blank)));
         // Most lists end in the first half of the window.
         std::uint64_t kept = tags | tags << 1;
-        o = (t < 32 ? pack<2>(with_commas, kept, o) : pack(with_commas, kept, o)) - listed;
-        std::memcpy(o, "\"];\n", 4);
-        o += 4;
+        o = (t < 32 ? pack<2>(with_commas, kept, o) : pack(with_commas, kept, o)) - listed;  // the last separator
+        std::memcpy(o, dot::statement_close.data(), dot::statement_close.size());
+        o += dot::statement_close.size();
         // The transitions from the first non-blank after "-1", found as
         // after a formula.
         const unsigned char* next = q + lowest(~c.blank & span(t + 2, 64));

@@ -8,7 +8,39 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "reader.h"
+#include "vocabulary.h"
+
+// Built in for x86-64 only, unless configured with -DAUT2DOT_VECTOR=OFF;
+// vector_path() tells whether it runs.
+#if defined(__x86_64__) && !defined(AUT2DOT_NO_VECTOR)
+#define AUT2DOT_HAVE_VECTOR 1
+#endif
+
 namespace aut2dot {
+
+#if AUT2DOT_HAVE_VECTOR
+inline constexpr bool vector_path_built = true;
+#else
+inline constexpr bool vector_path_built = false;
+#endif
+
+// The contract of both entry points below, which the scalar code's reader
+// and writer keep:
+// - the byte at `limit` is neither blank nor a digit (the reader's
+//   sentinel, checked in reader.h), so the loops over blanks and digits
+//   need no bound;
+// - the vector_overread bytes after `limit` are readable (the reader's
+//   padding), for fixed-size copies of numbers that start inside the data;
+// - `source` has padded_width readable bytes;
+// - the path writes only into [o, o_limit), a transition's window only while
+//   vector_edge_room bytes are free and a node statement only while
+//   vector_state_room are (vector.cpp checks that neither can write more):
+//   an output block smaller than these never sees the vector path.
+inline constexpr std::size_t vector_overread = padded_width;
+inline constexpr std::size_t vector_edge_room = 128;
+inline constexpr std::size_t vector_state_room = 256;
+static_assert(Reader::padding >= vector_overread);
 
 // Where the vector path stopped.
 // - pending == 0: every edge statement before `p` is complete on the output,
@@ -44,7 +76,8 @@ struct states_progress {
 
 // Converts transitions of the list at `p` while whole windows fit: the input
 // [p, limit) and the output [o, o_limit). `source` holds the source state's
-// decimal text padded to 16 bytes, `source_size` of them significant. Only
+// decimal text padded to padded_width bytes, `source_size` of them
+// significant. Only
 // canonical, well-formed transitions are converted; the first byte of
 // anything else (a list end, an error, a non-canonical number, a block end)
 // is left to the scalar code. Call only when vector_path() is true.

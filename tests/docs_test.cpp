@@ -1,12 +1,14 @@
 // The documentation agrees with the tool: the committed example graph is
 // what the tool writes today, the README shows it, and the man page and the
-// README list every message the tool can print.
+// README list every message the tool can print (messages.h) and no other.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 
+#include "messages.h"
 #include "tool.h"
 
 namespace {
@@ -15,25 +17,8 @@ std::string file(const std::filesystem::path& path) { return read_file(path.stri
 
 const std::filesystem::path source_dir = SOURCE_DIR;
 
-// The messages in the tool's sources: string literals of lower-case words
-// that end in a line feed ("unknown character 0x..\n" up to its code).
-std::set<std::string> messages() {
-    const std::string allowed = "abcdefghijklmnopqrstuvwxyz0123456789 '.-";
-    std::set<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(source_dir / "src")) {
-        std::string text = file(entry.path());
-        for (std::size_t open = text.find('"'); open != std::string::npos; open = text.find('"', open + 1)) {
-            std::size_t end = text.find("\\n\"", open + 1);
-            if (end == std::string::npos) break;
-            std::string m = text.substr(open + 1, end - open - 1);
-            if (m.empty() || m[0] < 'a' || m[0] > 'z' || m.find_first_not_of(allowed) != std::string::npos) continue;
-            if (std::size_t code = m.find("0x.."); code != std::string::npos) m.resize(code + 2);
-            found.insert(m);
-            open = end + 2;
-        }
-    }
-    return found;
-}
+// A message as the documents show it: without its line feed.
+std::string shown(std::string_view message) { return std::string(message.substr(0, message.find('\n'))); }
 
 // The man page as text: roff's escaped minus signs become plain ones.
 std::string man_text() {
@@ -43,13 +28,27 @@ std::string man_text() {
 }
 
 TEST(Docs, EveryMessageIsDocumented) {
-    auto all = messages();
-    EXPECT_EQ(all.size(), 8u) << "a message was added or removed: document it";
     std::string man = man_text();
     std::string readme = file(source_dir / "README.md");
-    for (const auto& m : all) {
-        EXPECT_NE(man.find(m), std::string::npos) << "man page lacks: " << m;
-        EXPECT_NE(readme.find("`" + m), std::string::npos) << "README lacks: " << m;
+    for (std::string_view m : aut2dot::messages::all) {
+        std::string text = shown(m);
+        EXPECT_NE(man.find(text), std::string::npos) << "man page lacks: " << text;
+        EXPECT_NE(readme.find(std::string("`").append(text)), std::string::npos) << "README lacks: " << text;
+    }
+}
+
+// The README's table of messages lists none the tool does not have.
+TEST(Docs, EveryDocumentedMessageExists) {
+    std::string readme = file(source_dir / "README.md");
+    std::size_t table = readme.find("| message | cause |\n|---|---|\n");
+    ASSERT_NE(table, std::string::npos) << "README's table of messages not found";
+    std::istringstream rows(readme.substr(readme.find("|---|---|\n", table) + 10));
+    for (std::string row; std::getline(rows, row) && row.starts_with("| `");) {
+        std::string m = row.substr(3, row.find('`', 3) - 3);
+        if (m.ends_with("0xNN")) m.resize(m.size() - 2);  // the code of the byte
+        bool known = false;
+        for (std::string_view message : aut2dot::messages::all) known = known || shown(message) == m;
+        EXPECT_TRUE(known) << "README lists a message the tool does not have: " << m;
     }
 }
 
