@@ -8,32 +8,39 @@
 #include "cases.h"
 #include "memory_io.h"
 #include "vector.h"
+#include "vector_available.h"
 
 namespace {
 
-// Each case through both paths: the scalar code alone, and with the vector
-// path in front of it where the processor has one.
-TEST(Conversion, EveryCaseAtEveryBlockSize) {
+// Each case through `path` ("scalar" or "vector"), at every block size.
+void every_case_at_every_block_size(const char* path) {
     for (const auto& c : conversion_cases()) {
         ASSERT_TRUE(c.input.ends_with(c.rest)) << c.name << ": the rest is not the input's end";
         std::uint64_t stop = stop_offset(c);
-        for (bool vector : {false, true}) {
-            aut2dot::set_vector_path(vector);
-            for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 65536u}) {
-                for (std::size_t out_block : {64u, 4096u}) {
-                    SCOPED_TRACE(std::string(c.name) + ", input " + escaped(c.input) + ", block " +
-                                 std::to_string(block) + ", output block " + std::to_string(out_block) +
-                                 (vector ? ", vector path" : ", scalar path"));
-                    auto r = aut2dot::run_in_memory(c.input, block, out_block);
-                    EXPECT_EQ(r.out, c.out);
-                    EXPECT_EQ(r.err, c.err);
-                    EXPECT_EQ(r.status, c.status);
-                    EXPECT_EQ(r.stop, stop);
-                }
+        for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 65536u}) {
+            for (std::size_t out_block : {64u, 4096u}) {
+                SCOPED_TRACE(std::string(c.name) + ", input " + escaped(c.input) + ", block " + std::to_string(block) +
+                             ", output block " + std::to_string(out_block) + ", " + path + " path");
+                auto r = aut2dot::run_in_memory(c.input, block, out_block);
+                EXPECT_EQ(r.out, c.out);
+                EXPECT_EQ(r.err, c.err);
+                EXPECT_EQ(r.status, c.status);
+                EXPECT_EQ(r.stop, stop);
             }
         }
     }
+}
+
+TEST(Conversion, EveryCaseAtEveryBlockSize) {
+    aut2dot::set_vector_path(false);
+    every_case_at_every_block_size("scalar");
     aut2dot::set_vector_path(true);
+}
+
+// The same with the vector path in front of the scalar code.
+TEST(Conversion, EveryCaseThroughTheVectorPath) {
+    if (const char* why = no_vector_path()) GTEST_SKIP() << why;
+    every_case_at_every_block_size("vector");
 }
 
 // Far deeper than any stack would allow a recursive reader.

@@ -16,6 +16,7 @@
 #include "generate.h"
 #include "memory_io.h"
 #include "vector.h"
+#include "vector_available.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void expect_same(const aut2dot::memory_run& vector, const aut2dot::memory_run& s
 }
 
 TEST(Vector, MatchesTheScalarCodeOnGeneratedInputs) {
+    if (const char* why = no_vector_path()) GTEST_SKIP() << why;
     seeded_random edits(7);
     for (std::uint64_t seed = 1; seed <= 24; ++seed) {
         const std::string inputs[] = {mixed(300, seed), conjunctions(300, seed), mutated(mixed(300, seed), edits),
@@ -99,6 +101,7 @@ TEST(Vector, MatchesTheScalarCodeOnGeneratedInputs) {
 // with the count of pending operands carried from one to the next and
 // handed to the scalar code at a block end: every alignment of the chain.
 TEST(Vector, FormulasAcrossWindows) {
+    if (const char* why = no_vector_path()) GTEST_SKIP() << why;
     for (std::size_t depth : {30u, 63u, 64u, 65u, 200u}) {
         std::string formula(depth * 2, ' ');
         for (std::size_t d = 0; d < depth; ++d) formula[2 * d] = '&';
@@ -133,6 +136,7 @@ TEST(Vector, FormulasAcrossWindows) {
 // take exactly as the scalar code does, each at every alignment in its
 // window, between records of the common shape.
 TEST(Vector, UnusualRecordsAtEveryAlignment) {
+    if (const char* why = no_vector_path()) GTEST_SKIP() << why;
     const std::string records[] = {
         // Proposition numbers at and beyond the edges.
         "7 0 -1 3 p2147483647 -1", "7 0 -1 3 p2147483648 -1", "7 0 -1 3 p9999999999 -1",
@@ -181,8 +185,7 @@ TEST(Vector, UnusualRecordsAtEveryAlignment) {
 // the scalar code writes them, and stops before the first record it cannot
 // finish.
 TEST(Vector, ConvertsWholeRecordsDirectly) {
-    aut2dot::set_vector_path(true);
-    if (!aut2dot::vector_path()) GTEST_SKIP() << "this processor has no vector path: only the scalar one was tested";
+    if (const char* why = no_vector_path()) GTEST_SKIP() << why;
     std::string common = conjunctions(50, 3);
     const std::string inputs[] = {
         common,
