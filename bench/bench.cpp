@@ -18,7 +18,9 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generate.h"
@@ -93,7 +95,9 @@ void fail(const char* what) {
     std::exit(1);
 }
 
-// The output must be the whole graph of the generated automaton.
+// The output must have the shape of the whole graph of the generated
+// automaton: one node statement per state, one edge statement per
+// transition.
 void verify(const std::string& dot_path, const generated_counts& counts) {
     std::FILE* f = std::fopen(dot_path.c_str(), "r");
     if (f == nullptr) fail("cannot read the converted graph");
@@ -115,6 +119,27 @@ void verify(const std::string& dot_path, const generated_counts& counts) {
         fail("the converted graph does not match the generated automaton");
     std::printf("verified: %llu nodes, %llu edges\n", static_cast<unsigned long long>(nodes),
                 static_cast<unsigned long long>(edges));
+}
+
+// Whether two files hold the same bytes.
+bool same_bytes(const std::string& a_path, const std::string& b_path) {
+    std::FILE* a = std::fopen(a_path.c_str(), "rb");
+    std::FILE* b = std::fopen(b_path.c_str(), "rb");
+    if (a == nullptr || b == nullptr) fail("cannot read the converted graphs");
+    static char a_block[1 << 16], b_block[1 << 16];
+    bool same = true;
+    for (;;) {
+        std::size_t n = std::fread(a_block, 1, sizeof a_block, a);
+        std::size_t m = std::fread(b_block, 1, sizeof b_block, b);
+        if (n != m || std::memcmp(a_block, b_block, n) != 0) {
+            same = false;
+            break;
+        }
+        if (n == 0) break;
+    }
+    std::fclose(a);
+    std::fclose(b);
+    return same;
 }
 
 // The peak RSS (VmHWM) of `tool` itself, read just before it exits: the
@@ -269,13 +294,19 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(mixed_counts.transitions), static_cast<double>(mixed_counts.bytes) / 1e6);
 
     // A fast wrong answer cannot pass: each path's graph of each workload
-    // is checked against what the generator wrote.
-    for (const char* t : {tool, scalar_tool}) {
-        if (t == nullptr) continue;
-        if (run_on_file({t}, big, dot.c_str()).status != 0) fail("aut2dot failed on the generated input");
-        verify(dot, counts);
-        if (run_on_file({t}, mixed, dot.c_str()).status != 0) fail("aut2dot failed on the mixed input");
-        verify(dot, mixed_counts);
+    // is checked against what the generator wrote, and the two paths'
+    // graphs against each other, byte for byte.
+    const std::string scalar_dot = d + "/out-scalar.dot";
+    for (const auto& [input, input_counts] : {std::pair{big, counts}, std::pair{mixed, mixed_counts}}) {
+        if (run_on_file({tool}, input, dot.c_str()).status != 0) fail("aut2dot failed on the generated input");
+        verify(dot, input_counts);
+        if (scalar_tool == nullptr) continue;
+        if (run_on_file({scalar_tool}, input, scalar_dot.c_str()).status != 0)
+            fail("the scalar aut2dot failed on the generated input");
+        verify(scalar_dot, input_counts);
+        if (!same_bytes(dot, scalar_dot)) fail("the vector path and the scalar code write different graphs");
+        std::printf("verified: both paths write the same %llu bytes\n",
+                    static_cast<unsigned long long>(std::filesystem::file_size(dot)));
     }
 
     // 1. Streaming: each workload against tr.
@@ -325,7 +356,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    for (const std::string& path : {big, mixed, mid, mid_mixed, dot, small}) unlink(path.c_str());
+    for (const std::string& path : {big, mixed, mid, mid_mixed, dot, scalar_dot, small}) unlink(path.c_str());
     rmdir(dir);
     return 0;
 }

@@ -4,6 +4,7 @@
 // prefix of the full graph: no byte lost, none written twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -14,12 +15,34 @@
 
 namespace {
 
-// 300 states of 2 transitions: a graph much larger than the blocks below.
+// 300 states of 2 transitions, one record a line: a graph much larger than
+// the blocks below.
+constexpr int states = 300;
+
 std::string automaton() {
-    std::string s = "300 0\n";
-    for (int i = 0; i < 300; ++i)
+    std::string s = std::to_string(states) + " 0\n";
+    for (int i = 0; i < states; ++i)
         s += std::to_string(i) + " " + std::to_string(i % 2) + " 7 -1 " + std::to_string(i + 1) + " & p0 ! p12 0 t -1\n";
     return s;
+}
+
+// Its graph: three statements per record, one a line.
+std::string graph() {
+    std::string s = "digraph g {\n";
+    for (int i = 0; i < states; ++i) {
+        std::string n = std::to_string(i);
+        s += n + (i % 2 ? "[style=filled,label=\"" : "[label=\"") + n + "\\n7\"];\n";
+        s += n + "->" + std::to_string(i + 1) + "[label=\"&p0!p12\"];\n";
+        s += n + "->0[label=\"t\"];\n";
+    }
+    return s + "}\n";
+}
+
+// The size of the graph's first `lines` lines.
+std::size_t lines_size(const std::string& text, std::size_t lines) {
+    std::size_t end = 0;
+    for (; lines != 0 && end < text.size(); --lines) end = text.find('\n', end) + 1;
+    return end;
 }
 
 struct result {
@@ -48,7 +71,7 @@ const result clean = convert(input, {}, {});
 TEST(Faults, CleanRunIsTheReference) {
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.err, "");
-    EXPECT_EQ(clean.out.substr(0, 41), "digraph g {\n0[label=\"0\\n7\"];\n0->1[label=\"");
+    EXPECT_EQ(clean.out, graph());
 }
 
 TEST(Faults, InterruptionsAndShortCountsLeaveNoTrace) {
@@ -76,6 +99,10 @@ TEST(Faults, FailedWriteAtAnyCall) {
             writes.push_back(error);
             auto r = convert(input, {}, writes);
             EXPECT_EQ(r.out, clean.out.substr(0, r.out.size()));
+            // Each write before the failure took between 1 and 50 bytes,
+            // and all of them stayed written.
+            EXPECT_GE(r.out.size(), k);
+            EXPECT_LE(r.out.size(), 50 * k);
             EXPECT_EQ(r.writes, k + 1);  // nothing is written after the failure
             EXPECT_EQ(r.err, "error writing output\n");
             EXPECT_EQ(r.status, 1);
@@ -94,6 +121,18 @@ TEST(Faults, FailedReadAtAnyCall) {
             reads.push_back(error);
             auto r = convert(input, reads, {});
             EXPECT_EQ(r.out, clean.out.substr(0, r.out.size()));
+            // The graph of every record read whole has left, and nothing of
+            // the records after the one cut short; nothing at all when no
+            // read succeeded. The first read holds the header's line: after
+            // it, each line read is one record, three lines of the graph.
+            std::string read = input.substr(0, 100 * k);
+            auto lines = static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
+            if (k == 0) {
+                EXPECT_EQ(r.out, "");
+            } else {
+                EXPECT_GE(r.out.size(), lines_size(clean.out, 1 + 3 * (lines - 1)));
+                EXPECT_LE(r.out.size(), lines_size(clean.out, 1 + 3 * lines));
+            }
             EXPECT_EQ(r.err, "error reading input\n");
             EXPECT_EQ(r.status, 1);
         }

@@ -18,7 +18,7 @@ struct scan_case {
     std::string input;
     bool ok;
     std::int64_t value;  // when ok
-    int next;            // the byte left unread when ok, or end_of_input
+    int next;            // the next byte left unread, or end_of_input
 };
 
 template <typename T>
@@ -32,8 +32,8 @@ void check(const scan_case& c, bool (*scan)(aut2dot::Reader&, T&)) {
         ASSERT_EQ(scan(in, v), c.ok);
         if (c.ok) {
             EXPECT_EQ(static_cast<std::int64_t>(v), c.value);
-            EXPECT_EQ(in.peek(), c.next);
         }
+        EXPECT_EQ(in.peek(), c.next);
     }
 }
 
@@ -50,17 +50,19 @@ TEST(Scan, Unsigned) {
         {"4294967295", true, 4294967295, eof},
         {"-4294967295", true, 1, eof},
         {"0000000000000000000004294967295p", true, 4294967295, 'p'},
-        {"4294967296", false, 0, 0},
-        {"-4294967296", false, 0, 0},
-        {"10000000000", false, 0, 0},
-        {"99999999999999999999999", false, 0, 0},
-        {"", false, 0, 0},
-        {"   ", false, 0, 0},
-        {"x1", false, 0, 0},
-        {"- 1", false, 0, 0},
-        {"+-1", false, 0, 0},
-        {"--1", false, 0, 0},
-        {"+", false, 0, 0},
+        // A failure leaves the input after the digits, or after the sign
+        // when no digit follows it, or at the first non-blank byte.
+        {"4294967296", false, 0, eof},
+        {"-4294967296 ", false, 0, ' '},
+        {"10000000000x", false, 0, 'x'},
+        {"99999999999999999999999-", false, 0, '-'},
+        {"", false, 0, eof},
+        {"   ", false, 0, eof},
+        {" x1", false, 0, 'x'},
+        {"- 1", false, 0, ' '},
+        {"+-1", false, 0, '-'},
+        {"--1", false, 0, '-'},
+        {"+", false, 0, eof},
     };
     for (const auto& c : cases) check<std::uint32_t>(c, aut2dot::scan_u32);
 }
@@ -73,13 +75,13 @@ TEST(Scan, Signed) {
         {"2147483647", true, 2147483647, eof},
         {"-2147483648&", true, -2147483648, '&'},
         {"-0002147483648", true, -2147483648, eof},
-        {"2147483648", false, 0, 0},
-        {"-2147483649", false, 0, 0},
-        {"4294967295", false, 0, 0},
-        {"", false, 0, 0},
-        {"-", false, 0, 0},
-        {"- 5", false, 0, 0},
-        {"p", false, 0, 0},
+        {"2147483648", false, 0, eof},
+        {"-2147483649,", false, 0, ','},
+        {"00004294967295 ", false, 0, ' '},
+        {"", false, 0, eof},
+        {"-", false, 0, eof},
+        {"- 5", false, 0, ' '},
+        {"\tp", false, 0, 'p'},
     };
     for (const auto& c : cases) check<std::int32_t>(c, aut2dot::scan_i32);
 }
