@@ -201,7 +201,8 @@ AUT2DOT_AVX2 inline std::uint64_t span(unsigned from, unsigned to) { return belo
 // The digits of the largest proposition number, the longest text a number
 // in range can have.
 constexpr unsigned ten = max_signed_text.size();
-static_assert(ten == 10 && ten == max_u32_digits, "runs_of_ten and beyond_int32 are written for ten digits");
+static_assert(ten == 10 && ten == max_u32_digits && ten == max_plain_digits + 1,
+              "runs_of_ten and beyond_int32 are written for ten digits, and a run of ten is not plain");
 
 // Bit s set when bits s..s+9 of a mask are all set: for the digits, where
 // a run of ten digits or more starts.
