@@ -1,5 +1,6 @@
 #include "embed.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +41,11 @@ bool make_room(growing& g, std::size_t n) {
 
 long append(void* ctx, const void* buf, std::size_t n) {
     auto& g = *static_cast<growing*>(ctx);
-    if (!make_room(g, n)) return -1;  // reported as a failed write
+    if (!make_room(g, n)) {
+        // write(2)'s contract: the writer retries a failure with EINTR.
+        errno = ENOMEM;
+        return -1;
+    }
     std::memcpy(g.data + g.size, buf, n);
     g.size += n;
     return static_cast<long>(n);

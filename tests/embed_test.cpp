@@ -3,6 +3,7 @@
 // different sizes, and its buffers' contract when memory runs out.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -59,16 +60,18 @@ TEST(Embed, OutputLargerThanItsBlocks) {
 
 // An allocator for the tests: realloc that remembers the size of every
 // block it handed out, and refuses, as memory running out, every request
-// above `largest` and every call from the `fail_from`th on.
+// above `largest`.
 struct test_allocator {
     std::map<std::uintptr_t, std::size_t> sizes;  // by address
     std::size_t largest = SIZE_MAX;
-    std::size_t calls = 0, fail_from = SIZE_MAX;
 };
 test_allocator allocations;
 
 void* test_realloc(void* data, std::size_t size) {
-    if (++allocations.calls >= allocations.fail_from || size > allocations.largest) return nullptr;
+    if (size > allocations.largest) {
+        errno = EINTR;  // left by anything before: not to be taken for an interrupted write
+        return nullptr;
+    }
     auto old = reinterpret_cast<std::uintptr_t>(data);
     void* grown = std::realloc(data, size);
     if (grown != nullptr) {
@@ -78,17 +81,14 @@ void* test_realloc(void* data, std::size_t size) {
     return grown;
 }
 
-// Installs test_realloc for one test, with the blocks already handed out
-// (by the C library's realloc, before) known to it as holding nothing.
+// Installs test_realloc for a scope; blocks the C library's realloc gave
+// before it are not known to it (known_size() 0).
 struct with_test_allocator {
-    explicit with_test_allocator(std::size_t fail_from = SIZE_MAX, std::size_t largest = SIZE_MAX) {
-        allocations.calls = 0;
-        allocations.fail_from = fail_from;
+    explicit with_test_allocator(std::size_t largest = SIZE_MAX) {
         allocations.largest = largest;
         aut2dot::set_embed_allocator(test_realloc);
     }
     ~with_test_allocator() {
-        allocations.fail_from = SIZE_MAX;
         allocations.largest = SIZE_MAX;
         aut2dot::set_embed_allocator(nullptr);
     }
@@ -115,6 +115,7 @@ TEST(Embed, InputBufferGrowsAndSurvivesFailures) {
         {0, true},
         {1, true},
         {0, true},
+        {65536, true, 0},  // the room there is, with none to be had
         {65537, true},
         {1 << 20, true},
         {100, true},
@@ -212,7 +213,7 @@ TEST(Embed, MemoryRunningOutInAConversionIsAStatus) {
     std::memcpy(buffer, input.data(), input.size());
     for (std::size_t largest : {0u, 65536u, 100000u, 1u << 20, 3u << 20}) {
         SCOPED_TRACE("no block above " + std::to_string(largest) + " bytes");
-        with_test_allocator limited(SIZE_MAX, largest);
+        with_test_allocator limited(largest);
         EXPECT_EQ(aut2dot_convert(buffer, input.size()), 1);
         std::string out(aut2dot_output(), aut2dot_output_size());
         EXPECT_LT(out.size(), dot.size());
