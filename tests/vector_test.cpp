@@ -311,20 +311,22 @@ TEST(Vector, TagListsEndingAtEveryByte) {
 
 // Chains of binary operators without blanks whose operands pending reach 63,
 // 64 and 65 within one window (the count the window's running sums can
-// hold), at every position.
+// hold), at every position, and the next token right after the chain, with
+// no blank that a window could end on.
 TEST(Vector, PendingOperandsAtTheWindowsCount) {
     for (std::size_t depth : {61u, 62u, 63u, 64u, 65u}) {
         const std::string chains[] = {std::string(depth, '&') + std::string(depth + 1, 't'),
                                       std::string(depth, '|') + std::string(depth, 'f') + "p1",
                                       std::string(depth, 'e') + "!" + std::string(depth + 1, 't')};
         for (const auto& chain : chains)
-            for (std::size_t pad = 0; pad < 66; ++pad) expect_paths_agree("7 0 -1 3" + blanks(pad) + chain + " -1");
+            for (const std::string after : {" -1", "-1", "4t -1"})
+                for (std::size_t pad = 0; pad < 66; ++pad) expect_paths_agree("7 0 -1 3" + blanks(pad) + chain + after);
     }
 }
 
 // Blank runs ending at the last bytes of a window: before a state's flag,
-// before its tags and before a proposition's digits. The bounds checked
-// here keep shifts below 64, which the sanitizer build checks.
+// before its tags and before a proposition's sign or digits. The bounds
+// checked here keep shifts below 64, which the sanitizer build checks.
 TEST(Vector, BlankRunsEndingAtTheWindowsEnd) {
     for (std::size_t run = 52; run < 68; ++run) {
         for (const std::string blank : {" ", "\t", "\r\n"}) {
@@ -335,6 +337,8 @@ TEST(Vector, BlankRunsEndingAtTheWindowsEnd) {
             expect_paths_agree("7" + b + "1 5 -1 -1");
             expect_paths_agree("7 0" + b + "5 -1 -1");
             expect_paths_agree("7 0 -1 3 & p" + b + "1 t -1");
+            expect_paths_agree("7 0 -1 3 & p" + b + "-1 t -1");
+            expect_paths_agree("7 0 -1 3 & p" + b + "+1 t -1");
             expect_paths_agree("7 0 -1 3" + b + "t -1");
         }
     }
