@@ -1,5 +1,6 @@
 #include "embed.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,12 +21,19 @@ struct growing {
     std::size_t capacity = 0;
 };
 
-// Room for n more bytes; false when memory runs out.
+void* system_realloc(void* data, std::size_t size) { return std::realloc(data, size); }
+
+aut2dot::realloc_fn grow = system_realloc;
+
+// Room for n more bytes; false when memory runs out, the buffer left as it
+// was. No object is larger than PTRDIFF_MAX, so a larger total fails before
+// the doubling (which would overflow) and without asking the allocator.
 bool make_room(growing& g, std::size_t n) {
     if (g.capacity - g.size >= n) return true;
+    if (n > static_cast<std::size_t>(PTRDIFF_MAX) - g.size) return false;
     std::size_t capacity = g.capacity == 0 ? 65536 : g.capacity;
     while (capacity - g.size < n) capacity *= 2;
-    void* grown = std::realloc(g.data, capacity);
+    void* grown = grow(g.data, capacity);
     if (grown == nullptr) return false;
     g.data = static_cast<char*>(grown);
     g.capacity = capacity;
@@ -34,7 +42,11 @@ bool make_room(growing& g, std::size_t n) {
 
 long append(void* ctx, const void* buf, std::size_t n) {
     auto& g = *static_cast<growing*>(ctx);
-    if (!make_room(g, n)) return -1;  // reported as a failed write
+    if (!make_room(g, n)) {
+        // write(2)'s contract: the writer retries a failure with EINTR.
+        errno = ENOMEM;
+        return -1;
+    }
     std::memcpy(g.data + g.size, buf, n);
     g.size += n;
     return static_cast<long>(n);
@@ -75,3 +87,5 @@ std::size_t aut2dot_output_size() { return output.size; }
 const char* aut2dot_messages() { return messages.data; }
 std::size_t aut2dot_messages_size() { return messages.size; }
 std::size_t aut2dot_stop() { return stop; }
+
+void aut2dot::set_embed_allocator(realloc_fn realloc) { grow = realloc != nullptr ? realloc : system_realloc; }

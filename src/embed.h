@@ -31,3 +31,14 @@ std::size_t aut2dot_messages_size();
 std::size_t aut2dot_stop();
 
 }
+
+namespace aut2dot {
+
+// For tests, not exported to the viewer: the allocator the buffers above
+// grow with, realloc's contract (null when it fails, the block left as it
+// was, errno anything); null sets back the C library's. One that fails stands for memory
+// running out.
+using realloc_fn = void* (*)(void* data, std::size_t size);
+void set_embed_allocator(realloc_fn realloc);
+
+}  // namespace aut2dot

@@ -155,7 +155,7 @@ TEST(Vector, UnusualRecordsAtEveryAlignment) {
         "7 0 -1 3 & t", "7 0 -1 3 | t\0 t -1", "7 0 -1 3 i t e f t 4 e t f -1",
         // Targets.
         "7 0 -1 0123 t -1", "7 0 -1 1234567890 t -1", "7 0 -1 4294967296 t -1", "7 0 -1 +3 t -1",
-        "7 0 -1 3t 4 f -1",
+        "7 0 -1 3t 4 f -1", "7 0 -1 3 t5 f -1", "7 0 -1 3 & f t12 t -1", "7 0 -1 3 | t p1 5 f -1",
         // Tags.
         "7 0 00 -1 -1", "7 0 0123 -1 -1", "7 0 1234567890 -1 -1", "7 0 99999999999 -1 -1", "7 0 5-1 -1",
         "7 0 5 -12 -1", "7 0 5 - 1 -1", "7 0 5 -01 -1", "7 0 5 -1x -1", "7 0 -10 t -1", "7 0 0 10 -1 -1",
@@ -210,6 +210,140 @@ TEST(Vector, ConvertsWholeRecordsDirectly) {
         std::string scalar = aut2dot::run_in_memory(input, 65536).out;
         aut2dot::set_vector_path(true);
         EXPECT_TRUE(std::string(out.data(), v.o) == scalar.substr(12, scalar.size() - 14));
+    }
+}
+
+// The tables below put one byte or token at every position of the window
+// the vector path loads at a record (its state number) or at a transition
+// (its target), between records of the common shape, and compare the paths
+// on the whole input read as one block.
+void expect_paths_agree(const std::string& record) {
+    static const std::string common = "0 0 1 -1 1 & p0 ! p1 2 t -1\n";
+    std::string input = "3 0\n" + common + record + "\n" + common + std::string(64, ' ');
+    aut2dot::set_vector_path(false);
+    auto scalar = aut2dot::run_in_memory(input, 65536);
+    aut2dot::set_vector_path(true);
+    SCOPED_TRACE(escaped(record));
+    expect_same(aut2dot::run_in_memory(input, 65536), scalar);
+}
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+// Every byte value where a formula, a target or a tag may be: the bytes
+// beside the class members in byte order ('h' and 'j' beside 'i', ':' beside
+// '9', ...) are what a wrong entry in a class table would let in.
+TEST(Vector, EveryByteInEveryClassedPlace) {
+    const std::string contexts[][2] = {
+        {"7 0 -1 3 ", " t -1"},                  // a formula's first byte
+        {"7 0 -1 3 &t", " t -1"},                // inside, beside an operand
+        {"7 0 -1 3 | p1", "t -1"},               // right after a proposition's digit
+        {"7 0 -1 3 i" + blanks(70), " t t -1"},  // in a formula's second window
+        {"7 0 -1 3", " t -1"},                   // right after a target's digit
+        {"7 0 -1 ", "3 t -1"},                   // a target's first byte
+        {"7 0 ", " -1 -1"},                      // a tag's first byte
+        {"7 0 5", " -1 -1"},                     // right after a tag's digit
+        {"7", " 0 -1 -1"},                       // right after the state number
+    };
+    for (const auto& c : contexts)
+        for (int b = 0; b < 256; ++b) expect_paths_agree(c[0] + static_cast<char>(b) + c[1]);
+}
+
+// List ends other than "-1", the valid ones that only the scalar code reads
+// ("- 1", "-+1", "-01") and "-1" itself, ending a tag list and a transition
+// list at every position of their window, the last three bytes included.
+TEST(Vector, ListEndsAtEveryWindowPosition) {
+    const std::string ends[] = {"-1", "-0", "-2", "-11", "- 1", "-+1", "-01", "--1", "-1x", "-12"};
+    for (const auto& end : ends) {
+        for (std::size_t pad = 0; pad < 68; ++pad) {
+            expect_paths_agree("7 0" + blanks(pad) + end + " 3 t -1");      // no tags
+            expect_paths_agree("7 1 5" + blanks(pad + 1) + end + " 3 t -1");  // after a tag
+            expect_paths_agree("7 0 -1" + blanks(pad) + end);                // no transitions
+            expect_paths_agree("7 0 -1 3 t" + blanks(pad) + end);            // after a formula
+            expect_paths_agree("7 0 -1 3 p12" + blanks(pad + 1) + end);      // after a number
+        }
+    }
+}
+
+// Numbers of ten digits and more: only the scalar code reads them. As a
+// state number and a target, which start their window, and as a tag and a
+// proposition number at every position, inside the window and across its
+// end.
+TEST(Vector, LongNumbersInsideAndAcrossTheWindow) {
+    std::vector<std::string> numbers = {"1000000000", "4294967295", "4294967296", "9999999999"};
+    for (std::size_t digits : {11u, 19u, 20u, 63u, 64u, 65u}) {
+        numbers.push_back("1" + std::string(digits - 1, '0'));
+        numbers.push_back(std::string(digits - 1, '0') + "7");
+    }
+    for (const auto& n : numbers) {
+        expect_paths_agree(n + " 0 -1 -1");
+        expect_paths_agree(n + " 1 5 -1 3 t -1");
+        expect_paths_agree("7 0 -1 " + n + " t -1");
+        expect_paths_agree("7 0 -1 3 t " + n + " f -1");
+        for (std::size_t pad = 0; pad < 66; ++pad) {
+            expect_paths_agree("7 0" + blanks(pad + 1) + n + " -1 -1");
+            expect_paths_agree("7 0 5" + blanks(pad + 1) + n + " 6 -1 -1");
+            expect_paths_agree("7 0 -1 3 & t" + blanks(pad) + "p" + n + " t -1");
+        }
+    }
+}
+
+// Tag lists whose "-1" lands on every byte of the window, with tags of one
+// to nine digits across the 16- and 32-byte halves that pack them.
+TEST(Vector, TagListsEndingAtEveryByte) {
+    for (const std::string state : {"7", "123456789"}) {
+        for (std::size_t longest : {1u, 3u, 9u}) {
+            for (std::size_t end = state.size() + 3; end < 68; ++end) {
+                // The tags fill the bytes between the flag's blank and "-1".
+                std::string record = state + " 1 ";
+                for (std::size_t length = 1; record.size() < end;) {
+                    std::size_t room = end - record.size();
+                    if (room == 1) {
+                        record += '\t';
+                        break;
+                    }
+                    std::size_t digits = std::min(length, room - 1);
+                    for (std::size_t d = 0; d < digits; ++d) record += static_cast<char>('1' + (record.size() + d) % 9);
+                    record += ' ';
+                    length = length % longest + 1;
+                }
+                expect_paths_agree(record + "-1 3 t -1");
+            }
+        }
+    }
+}
+
+// Chains of binary operators without blanks whose operands pending reach 63,
+// 64 and 65 within one window (the count the window's running sums can
+// hold), at every position, and the next token right after the chain, with
+// no blank that a window could end on.
+TEST(Vector, PendingOperandsAtTheWindowsCount) {
+    for (std::size_t depth : {61u, 62u, 63u, 64u, 65u}) {
+        const std::string chains[] = {std::string(depth, '&') + std::string(depth + 1, 't'),
+                                      std::string(depth, '|') + std::string(depth, 'f') + "p1",
+                                      std::string(depth, 'e') + "!" + std::string(depth + 1, 't')};
+        for (const auto& chain : chains)
+            for (const std::string after : {" -1", "-1", "4t -1"})
+                for (std::size_t pad = 0; pad < 66; ++pad) expect_paths_agree("7 0 -1 3" + blanks(pad) + chain + after);
+    }
+}
+
+// Blank runs ending at the last bytes of a window: before a state's flag,
+// before its tags and before a proposition's sign or digits. The bounds
+// checked here keep shifts below 64, which the sanitizer build checks.
+TEST(Vector, BlankRunsEndingAtTheWindowsEnd) {
+    for (std::size_t run = 52; run < 68; ++run) {
+        for (const std::string blank : {" ", "\t", "\r\n"}) {
+            std::string b;
+            while (b.size() < run) b += blank;
+            b.resize(run);
+            expect_paths_agree("7" + b + "0 -1 -1");
+            expect_paths_agree("7" + b + "1 5 -1 -1");
+            expect_paths_agree("7 0" + b + "5 -1 -1");
+            expect_paths_agree("7 0 -1 3 & p" + b + "1 t -1");
+            expect_paths_agree("7 0 -1 3 & p" + b + "-1 t -1");
+            expect_paths_agree("7 0 -1 3 & p" + b + "+1 t -1");
+            expect_paths_agree("7 0 -1 3" + b + "t -1");
+        }
     }
 }
 
