@@ -85,6 +85,31 @@ TEST(Docs, LicenceIsStated) {
     EXPECT_NE(man_text().find(".SH COPYRIGHT"), std::string::npos);
 }
 
+// The Debian package's copyright file is committed, not generated: it must
+// carry LICENSE's text, and name the Viz.js release the viewer pins.
+TEST(Docs, CopyrightFileMatchesLicenceAndViewer) {
+    std::string license = file(source_dir / "LICENSE");
+    std::string body = license.substr(license.find("\n\nPermission") + 2);
+    std::string indented = " ";
+    for (std::size_t i = 0; i + 1 < body.size(); ++i) {
+        indented += body[i];
+        if (body[i] == '\n') indented += body[i + 1] == '\n' ? " ." : " ";
+    }
+    indented += "\n";
+    std::string copyright = file(source_dir / "cmake/debian/copyright");
+    EXPECT_NE(copyright.find("\nLicense: Expat\n" + indented), std::string::npos)
+        << "cmake/debian/copyright does not carry LICENSE's text";
+
+    std::string package = file(source_dir / "viewer/package.json");
+    const std::string key = "\"@viz-js/viz\": \"";
+    std::size_t at = package.find(key);
+    ASSERT_NE(at, std::string::npos);
+    at += key.size();
+    std::string version = package.substr(at, package.find('"', at) - at);
+    EXPECT_NE(file(source_dir / "cmake/debian/copyright-viewer").find("Viz.js " + version + " "), std::string::npos)
+        << "cmake/debian/copyright-viewer does not name Viz.js " << version;
+}
+
 // man-db's man, which has --warnings; other systems' man (mandoc) do not.
 bool have_man_db() { return have("man") && shell_output("man --version 2>/dev/null").rfind("man ", 0) == 0; }
 
