@@ -233,6 +233,7 @@ std::string blanks(std::size_t n) { return std::string(n, ' '); }
 // beside the class members in byte order ('h' and 'j' beside 'i', ':' beside
 // '9', ...) are what a wrong entry in a class table would let in.
 TEST(Vector, EveryByteInEveryClassedPlace) {
+    if (const char* why = no_vector_path()) GTEST_SKIP() << why;
     const std::string contexts[][2] = {
         {"7 0 -1 3 ", " t -1"},                  // a formula's first byte
         {"7 0 -1 3 &t", " t -1"},                // inside, beside an operand
@@ -252,6 +253,7 @@ TEST(Vector, EveryByteInEveryClassedPlace) {
 // ("- 1", "-+1", "-01") and "-1" itself, ending a tag list and a transition
 // list at every position of their window, the last three bytes included.
 TEST(Vector, ListEndsAtEveryWindowPosition) {
+    if (const char* why = no_vector_path()) GTEST_SKIP() << why;
     const std::string ends[] = {"-1", "-0", "-2", "-11", "- 1", "-+1", "-01", "--1", "-1x", "-12"};
     for (const auto& end : ends) {
         for (std::size_t pad = 0; pad < 68; ++pad) {
@@ -269,6 +271,7 @@ TEST(Vector, ListEndsAtEveryWindowPosition) {
 // proposition number at every position, inside the window and across its
 // end.
 TEST(Vector, LongNumbersInsideAndAcrossTheWindow) {
+    if (const char* why = no_vector_path()) GTEST_SKIP() << why;
     std::vector<std::string> numbers = {"1000000000", "4294967295", "4294967296", "9999999999"};
     for (std::size_t digits : {11u, 19u, 20u, 63u, 64u, 65u}) {
         numbers.push_back("1" + std::string(digits - 1, '0'));
@@ -290,6 +293,7 @@ TEST(Vector, LongNumbersInsideAndAcrossTheWindow) {
 // Tag lists whose "-1" lands on every byte of the window, with tags of one
 // to nine digits across the 16- and 32-byte halves that pack them.
 TEST(Vector, TagListsEndingAtEveryByte) {
+    if (const char* why = no_vector_path()) GTEST_SKIP() << why;
     for (const std::string state : {"7", "123456789"}) {
         for (std::size_t longest : {1u, 3u, 9u}) {
             for (std::size_t end = state.size() + 3; end < 68; ++end) {
@@ -317,6 +321,7 @@ TEST(Vector, TagListsEndingAtEveryByte) {
 // hold), at every position, and the next token right after the chain, with
 // no blank that a window could end on.
 TEST(Vector, PendingOperandsAtTheWindowsCount) {
+    if (const char* why = no_vector_path()) GTEST_SKIP() << why;
     for (std::size_t depth : {61u, 62u, 63u, 64u, 65u}) {
         const std::string chains[] = {std::string(depth, '&') + std::string(depth + 1, 't'),
                                       std::string(depth, '|') + std::string(depth, 'f') + "p1",
@@ -331,6 +336,7 @@ TEST(Vector, PendingOperandsAtTheWindowsCount) {
 // before its tags and before a proposition's sign or digits. The bounds
 // checked here keep shifts below 64, which the sanitizer build checks.
 TEST(Vector, BlankRunsEndingAtTheWindowsEnd) {
+    if (const char* why = no_vector_path()) GTEST_SKIP() << why;
     for (std::size_t run = 52; run < 68; ++run) {
         for (const std::string blank : {" ", "\t", "\r\n"}) {
             std::string b;
