@@ -1,0 +1,537 @@
+// Exact satisfiability of a transition label, with one satisfying
+// assignment, for the acceptance reading: a transition whose label no
+// assignment satisfies can never be taken.
+//
+// The label is read without recursion into a circuit of two-input AND and
+// XOR gates, with constants folded and equal gates shared, so nesting of any
+// depth costs memory, not stack. A circuit over at most five propositions is
+// decided by evaluating all 32 assignments at once in the bits of one
+// integer; any other goes to a small CDCL solver (conflict-driven clause
+// learning with watched literals, activity-ordered decisions and restarts)
+// on the circuit's Tseitin clauses. Past a limit on the gates or on the
+// conflicts the answer is "undecided", never a guess.
+
+// Literals: variable v is 2v (true) or 2v+1 (false); variable 0 is the
+// constant, so literal 0 is true and 1 is false, and negation is `^ 1`.
+const TRUE = 0;
+const FALSE = 1;
+
+const DEFAULT_LIMITS = {
+  gates: 2_000_000, // variables of the circuit: beyond this, "label too large"
+  conflicts: 200_000, // the solver's conflicts: beyond this, "search too long"
+  tableInputs: 5, // circuits over at most this many propositions (0..5) are evaluated whole
+};
+
+const isSpace = (c) => c === 32 || (c >= 9 && c <= 13);
+const isDigit = (c) => c >= 48 && c <= 57;
+
+class TooLarge extends Error {}
+
+// The circuit under construction. Gates only refer to smaller variables, so
+// variable order is a topological order.
+class Circuit {
+  constructor(maxGates) {
+    this.maxGates = maxGates;
+    this.kind = [0]; // per variable: 0 proposition (or the constant), 1 AND, 2 XOR
+    this.a = [0];
+    this.b = [0];
+    this.propositions = new Map(); // proposition number -> variable
+    this.ands = new Map();
+    this.xors = new Map();
+  }
+
+  fresh(kind, a, b) {
+    const v = this.kind.length;
+    if (v > this.maxGates) throw new TooLarge();
+    this.kind.push(kind);
+    this.a.push(a);
+    this.b.push(b);
+    return v;
+  }
+
+  proposition(number) {
+    let v = this.propositions.get(number);
+    if (v === undefined) {
+      v = this.fresh(0, 0, 0);
+      this.propositions.set(number, v);
+    }
+    return 2 * v;
+  }
+
+  and(x, y) {
+    if (x === FALSE || y === FALSE || x === (y ^ 1)) return FALSE;
+    if (x === TRUE || x === y) return y;
+    if (y === TRUE) return x;
+    if (x > y) [x, y] = [y, x];
+    const key = x * 2 ** 27 + y;
+    let v = this.ands.get(key);
+    if (v === undefined) {
+      v = this.fresh(1, x, y);
+      this.ands.set(key, v);
+    }
+    return 2 * v;
+  }
+
+  // Negations are taken out of the inputs, so x and ¬x share one gate.
+  xor(x, y) {
+    const sign = (x ^ y) & 1;
+    x &= ~1;
+    y &= ~1;
+    if (x === y) return FALSE ^ sign;
+    if (x === TRUE) return y ^ 1 ^ sign; // true ⊕ y is ¬y
+    if (y === TRUE) return x ^ 1 ^ sign;
+    if (x > y) [x, y] = [y, x];
+    const key = x * 2 ** 27 + y;
+    let v = this.xors.get(key);
+    if (v === undefined) {
+      v = this.fresh(2, x, y);
+      this.xors.set(key, v);
+    }
+    return (2 * v) ^ sign;
+  }
+
+  combine(op, x, y) {
+    switch (op) {
+      case 38: return this.and(x, y); // &
+      case 124: return this.and(x ^ 1, y ^ 1) ^ 1; // |
+      case 105: return this.and(x, y ^ 1) ^ 1; // i: x implies y
+      default: return this.xor(x, y) ^ 1; // e: x is equivalent to y
+    }
+  }
+}
+
+// Reads `label` (the compact text of the DOT, or the input's form with
+// blanks and signed numbers) into `circuit`; returns the root literal.
+function readLabel(label, circuit) {
+  const n = label.length;
+  const fail = (at) => {
+    throw new SyntaxError(`not a formula: ${JSON.stringify(label.slice(0, 40))} at ${at}`);
+  };
+  // The operators still waiting for operands, and the first operand of a
+  // binary one once it is known (-1 before).
+  let ops = new Uint8Array(64);
+  let firsts = new Int32Array(64);
+  let depth = 0;
+  let at = 0;
+  for (;;) {
+    while (at < n && isSpace(label.charCodeAt(at))) at++;
+    if (at >= n) fail(at);
+    const c = label.charCodeAt(at++);
+    let value;
+    if (c === 116) value = TRUE; // t
+    else if (c === 102) value = FALSE; // f
+    else if (c === 112) { // p and a signed 32-bit number, as "%d" reads it
+      while (at < n && isSpace(label.charCodeAt(at))) at++;
+      const sign = label.charCodeAt(at);
+      const negative = sign === 45;
+      if (negative || sign === 43) at++;
+      const start = at;
+      let number = 0;
+      while (at < n && isDigit(label.charCodeAt(at))) {
+        number = number * 10 + (label.charCodeAt(at++) - 48);
+        if (number > 2147483648) fail(start);
+      }
+      if (at === start || (!negative && number > 2147483647)) fail(start);
+      value = circuit.proposition(negative ? -number || 0 : number);
+    } else if (c === 33 || c === 38 || c === 124 || c === 105 || c === 101) {
+      if (depth === ops.length) {
+        const grownOps = new Uint8Array(2 * depth);
+        grownOps.set(ops);
+        const grownFirsts = new Int32Array(2 * depth);
+        grownFirsts.set(firsts);
+        ops = grownOps;
+        firsts = grownFirsts;
+      }
+      ops[depth] = c;
+      firsts[depth++] = -1;
+      continue;
+    } else {
+      fail(at - 1);
+    }
+    // A complete operand: it finishes every operator it completes.
+    for (;;) {
+      if (depth === 0) {
+        while (at < n && isSpace(label.charCodeAt(at))) at++;
+        if (at < n) fail(at);
+        return value;
+      }
+      const op = ops[depth - 1];
+      if (op === 33) {
+        depth--;
+        value ^= 1;
+      } else if (firsts[depth - 1] === -1) {
+        firsts[depth - 1] = value;
+        break;
+      } else {
+        depth--;
+        value = circuit.combine(op, firsts[depth], value);
+      }
+    }
+  }
+}
+
+// The variables the root depends on (children have smaller numbers).
+function cone(circuit, root) {
+  const used = new Uint8Array(circuit.kind.length);
+  used[root >> 1] = 1;
+  for (let v = used.length - 1; v > 0; v--) {
+    if (used[v] && circuit.kind[v] !== 0) {
+      used[circuit.a[v] >> 1] = 1;
+      used[circuit.b[v] >> 1] = 1;
+    }
+  }
+  used[0] = 0;
+  return used;
+}
+
+// The bits of the first 2^k assignments of input j (bit i of the pattern is
+// the value of input j in assignment i).
+const PATTERNS = [0xaaaaaaaa, 0xcccccccc, 0xf0f0f0f0, 0xff00ff00, 0xffff0000];
+
+// Evaluates the circuit on all 2^k assignments of its k ≤ 5 inputs at once.
+function decideByTable(circuit, root, used, inputs) {
+  const bits = new Int32Array(circuit.kind.length);
+  bits[0] = -1; // the constant: true everywhere
+  inputs.forEach((v, j) => (bits[v] = PATTERNS[j]));
+  const lit = (l) => (l & 1 ? ~bits[l >> 1] : bits[l >> 1]);
+  for (let v = 1; v < bits.length; v++) {
+    if (!used[v] || circuit.kind[v] === 0) continue;
+    bits[v] = circuit.kind[v] === 1 ? lit(circuit.a[v]) & lit(circuit.b[v]) : lit(circuit.a[v]) ^ lit(circuit.b[v]);
+  }
+  const rows = inputs.length === 5 ? -1 : (1 << (1 << inputs.length)) - 1;
+  const satisfied = lit(root) & rows;
+  if (satisfied === 0) return null;
+  const row = 31 - Math.clz32(satisfied & -satisfied); // the first satisfying assignment
+  return inputs.map((_, j) => ((PATTERNS[j] >>> row) & 1) === 1);
+}
+
+// A CDCL solver over clauses of literals on variables 1..count-1.
+class Solver {
+  constructor(count) {
+    this.count = count;
+    this.value = new Int8Array(2 * count); // per literal: 1 true, -1 false, 0 open
+    this.level = new Int32Array(count);
+    this.reason = new Int32Array(count).fill(-1);
+    this.trail = new Int32Array(count);
+    this.trailSize = 0;
+    this.head = 0; // the next trail literal to propagate
+    this.levelStarts = [];
+    this.lits = []; // every clause's literals, one after another
+    this.starts = [];
+    this.sizes = [];
+    this.watches = Array.from({ length: 2 * count }, () => []);
+    this.activity = new Float64Array(count);
+    this.increment = 1;
+    this.phase = new Uint8Array(count); // the last value of each variable
+    this.heap = [];
+    this.heapIndex = new Int32Array(count).fill(-1);
+    this.seen = new Uint8Array(count);
+    this.empty = false; // a clause was false at level 0
+  }
+
+  assign(lit, reason) {
+    const v = lit >> 1;
+    this.value[lit] = 1;
+    this.value[lit ^ 1] = -1;
+    this.level[v] = this.levelStarts.length;
+    this.reason[v] = reason;
+    this.trail[this.trailSize++] = lit;
+  }
+
+  // At level 0, before the search.
+  addClause(clause) {
+    if (clause.length === 1) {
+      if (this.value[clause[0]] === -1) this.empty = true;
+      else if (this.value[clause[0]] === 0) this.assign(clause[0], -1);
+      return;
+    }
+    this.attach(clause);
+  }
+
+  attach(clause) {
+    const c = this.starts.length;
+    this.starts.push(this.lits.length);
+    this.sizes.push(clause.length);
+    for (const l of clause) this.lits.push(l);
+    this.watches[clause[0]].push(c);
+    this.watches[clause[1]].push(c);
+    return c;
+  }
+
+  // Unit propagation; the index of a false clause, or -1.
+  propagate() {
+    const { lits, value, starts, sizes, watches } = this;
+    while (this.head < this.trailSize) {
+      const falseLit = this.trail[this.head++] ^ 1;
+      const list = watches[falseLit];
+      let kept = 0;
+      let i = 0;
+      while (i < list.length) {
+        const c = list[i++];
+        const s = starts[c];
+        if (lits[s] === falseLit) {
+          lits[s] = lits[s + 1];
+          lits[s + 1] = falseLit;
+        }
+        const first = lits[s];
+        if (value[first] === 1) {
+          list[kept++] = c;
+          continue;
+        }
+        let moved = false;
+        for (let k = s + 2, end = s + sizes[c]; k < end; k++) {
+          if (value[lits[k]] !== -1) {
+            lits[s + 1] = lits[k];
+            lits[k] = falseLit;
+            watches[lits[s + 1]].push(c);
+            moved = true;
+            break;
+          }
+        }
+        if (moved) continue;
+        list[kept++] = c;
+        if (value[first] === -1) {
+          while (i < list.length) list[kept++] = list[i++];
+          list.length = kept;
+          this.head = this.trailSize;
+          return c;
+        }
+        this.assign(first, c);
+      }
+      list.length = kept;
+    }
+    return -1;
+  }
+
+  // The first-UIP clause learnt from the false clause `conflict`: its
+  // asserting literal first, a literal of the level to go back to second.
+  analyse(conflict) {
+    const { lits, starts, sizes, level, seen } = this;
+    const current = this.levelStarts.length;
+    const learnt = [0];
+    let pending = 0;
+    let p = -1;
+    let index = this.trailSize - 1;
+    let c = conflict;
+    do {
+      for (let k = p === -1 ? 0 : 1; k < sizes[c]; k++) {
+        const q = lits[starts[c] + k];
+        const v = q >> 1;
+        if (seen[v] || level[v] === 0) continue;
+        seen[v] = 1;
+        this.bump(v);
+        if (level[v] === current) pending++;
+        else learnt.push(q);
+      }
+      while (!seen[this.trail[index] >> 1]) index--;
+      p = this.trail[index--];
+      c = this.reason[p >> 1];
+      seen[p >> 1] = 0;
+      pending--;
+    } while (pending > 0);
+    learnt[0] = p ^ 1;
+    let back = 0;
+    for (let k = 1; k < learnt.length; k++) {
+      seen[learnt[k] >> 1] = 0;
+      if (level[learnt[k] >> 1] > level[learnt[1] >> 1]) [learnt[1], learnt[k]] = [learnt[k], learnt[1]];
+    }
+    if (learnt.length > 1) back = level[learnt[1] >> 1];
+    return { learnt, back };
+  }
+
+  backtrack(to) {
+    if (this.levelStarts.length <= to) return;
+    const keep = this.levelStarts[to];
+    for (let i = this.trailSize - 1; i >= keep; i--) {
+      const lit = this.trail[i];
+      const v = lit >> 1;
+      this.value[lit] = this.value[lit ^ 1] = 0;
+      this.reason[v] = -1;
+      this.phase[v] = lit & 1;
+      if (this.heapIndex[v] === -1) this.heapInsert(v);
+    }
+    this.trailSize = this.head = keep;
+    this.levelStarts.length = to;
+  }
+
+  bump(v) {
+    if ((this.activity[v] += this.increment) > 1e100) {
+      for (let u = 0; u < this.count; u++) this.activity[u] *= 1e-100;
+      this.increment *= 1e-100;
+    }
+    if (this.heapIndex[v] !== -1) this.heapUp(this.heapIndex[v]);
+  }
+
+  // A binary max-heap of the open variables by activity.
+  heapInsert(v) {
+    this.heapIndex[v] = this.heap.length;
+    this.heap.push(v);
+    this.heapUp(this.heap.length - 1);
+  }
+
+  heapUp(i) {
+    const { heap, heapIndex, activity } = this;
+    const v = heap[i];
+    while (i > 0) {
+      const parent = (i - 1) >> 1;
+      if (activity[heap[parent]] >= activity[v]) break;
+      heap[i] = heap[parent];
+      heapIndex[heap[i]] = i;
+      i = parent;
+    }
+    heap[i] = v;
+    heapIndex[v] = i;
+  }
+
+  heapPop() {
+    const { heap, heapIndex, activity } = this;
+    const top = heap[0];
+    heapIndex[top] = -1;
+    const last = heap.pop();
+    if (heap.length > 0) {
+      let i = 0;
+      for (;;) {
+        let child = 2 * i + 1;
+        if (child >= heap.length) break;
+        if (child + 1 < heap.length && activity[heap[child + 1]] > activity[heap[child]]) child++;
+        if (activity[heap[child]] <= activity[last]) break;
+        heap[i] = heap[child];
+        heapIndex[heap[i]] = i;
+        i = child;
+      }
+      heap[i] = last;
+      heapIndex[last] = i;
+    }
+    return top;
+  }
+
+  // "sat", "unsat" or "undecided" (after `maxConflicts` conflicts).
+  solve(variables, maxConflicts) {
+    if (this.empty || this.propagate() !== -1) return "unsat";
+    for (const v of variables) if (this.value[2 * v] === 0) this.heapInsert(v);
+    let conflicts = 0;
+    let restart = 1;
+    let untilRestart = 100 * luby(restart);
+    for (;;) {
+      const conflict = this.propagate();
+      if (conflict !== -1) {
+        if (this.levelStarts.length === 0) return "unsat";
+        if (++conflicts > maxConflicts) return "undecided";
+        untilRestart--;
+        const { learnt, back } = this.analyse(conflict);
+        this.backtrack(back);
+        this.assign(learnt[0], learnt.length === 1 ? -1 : this.attach(learnt));
+        this.increment /= 0.95;
+        continue;
+      }
+      if (untilRestart <= 0) {
+        untilRestart = 100 * luby(++restart);
+        this.backtrack(0);
+      }
+      let v = -1;
+      while (this.heap.length > 0) {
+        const u = this.heapPop();
+        if (this.value[2 * u] === 0) {
+          v = u;
+          break;
+        }
+      }
+      if (v === -1) return "sat";
+      this.levelStarts.push(this.trailSize);
+      this.assign(2 * v + this.phase[v], -1);
+    }
+  }
+}
+
+// The Luby sequence 1 1 2 1 1 2 4 ..., for restart intervals.
+function luby(i) {
+  let size = 1;
+  let power = 0;
+  while (size < i + 1) {
+    size = 2 * size + 1;
+    power++;
+  }
+  let x = i;
+  while (size - 1 !== x) {
+    size = (size - 1) >> 1;
+    power--;
+    x %= size;
+  }
+  return 2 ** power;
+}
+
+// The circuit's Tseitin clauses (each gate variable equals its gate) and
+// the root, solved.
+function decideBySearch(circuit, root, used, maxConflicts) {
+  const solver = new Solver(circuit.kind.length);
+  const variables = [];
+  for (let v = 1; v < used.length; v++) {
+    if (!used[v]) continue;
+    variables.push(v);
+    if (circuit.kind[v] === 0) continue;
+    const g = 2 * v;
+    const x = circuit.a[v];
+    const y = circuit.b[v];
+    if (circuit.kind[v] === 1) {
+      solver.addClause([g ^ 1, x]);
+      solver.addClause([g ^ 1, y]);
+      solver.addClause([g, x ^ 1, y ^ 1]);
+    } else {
+      solver.addClause([g ^ 1, x, y]);
+      solver.addClause([g ^ 1, x ^ 1, y ^ 1]);
+      solver.addClause([g, x ^ 1, y]);
+      solver.addClause([g, x, y ^ 1]);
+    }
+  }
+  solver.addClause([root]);
+  const status = solver.solve(variables, maxConflicts);
+  return { status, value: (v) => solver.value[2 * v] === 1 };
+}
+
+// Whether some assignment of the propositions satisfies `label`:
+// { status: "sat" | "unsat" | "undecided", assignment: a Map from
+// proposition number to boolean for "sat" (the propositions the label
+// depends on; any other is free), reason: why, for "undecided" }.
+// `limits` overrides DEFAULT_LIMITS. Throws a SyntaxError for text that is
+// not a formula.
+export function satisfy(label, limits = {}) {
+  const { gates, conflicts, tableInputs } = { ...DEFAULT_LIMITS, ...limits };
+  const circuit = new Circuit(gates);
+  let root;
+  try {
+    root = readLabel(label, circuit);
+  } catch (error) {
+    if (!(error instanceof TooLarge)) throw error;
+    return { status: "undecided", assignment: new Map(), reason: "label too large" };
+  }
+  if (root === TRUE) return { status: "sat", assignment: new Map() };
+  if (root === FALSE) return { status: "unsat", assignment: new Map() };
+  const used = cone(circuit, root);
+  const inputs = [];
+  const numbers = [];
+  for (const [number, v] of circuit.propositions) {
+    if (used[v]) {
+      inputs.push(v);
+      numbers.push(number);
+    }
+  }
+  const assignment = new Map();
+  if (inputs.length <= Math.min(tableInputs, PATTERNS.length)) {
+    const row = decideByTable(circuit, root, used, inputs);
+    if (row === null) return { status: "unsat", assignment };
+    numbers.forEach((number, j) => assignment.set(number, row[j]));
+    return { status: "sat", assignment };
+  }
+  const { status, value } = decideBySearch(circuit, root, used, conflicts);
+  if (status === "undecided") return { status, assignment, reason: "search too long" };
+  if (status === "sat") numbers.forEach((number, j) => assignment.set(number, value(inputs[j])));
+  return { status, assignment };
+}
+
+// An assignment as text, propositions in ascending order: "p0 ∧ ¬p3", or
+// "true" when it constrains nothing.
+export function formatAssignment(assignment) {
+  const numbers = [...assignment.keys()].sort((a, b) => a - b);
+  if (numbers.length === 0) return "true";
+  return numbers.map((n) => (assignment.get(n) ? `p${n}` : `¬p${n}`)).join(" ∧ ");
+}
