@@ -2,13 +2,15 @@
 // assignment, for the acceptance reading: a transition whose label no
 // assignment satisfies can never be taken.
 //
-// The label is read without recursion into a circuit of two-input AND and
-// XOR gates, with constants folded and equal gates shared, so nesting of any
-// depth costs memory, not stack. A circuit over at most five propositions is
+// Labels are read without recursion, so nesting of any depth costs memory,
+// not stack. A label over at most five propositions (most of them) is
 // decided by evaluating all 32 assignments at once in the bits of one
-// integer; any other goes to a small CDCL solver (conflict-driven clause
-// learning with watched literals, activity-ordered decisions and restarts)
-// on the circuit's Tseitin clauses. Past a limit on the gates or on the
+// integer, straight from its text. Any other is read into a circuit of
+// two-input AND and XOR gates, with constants folded and equal gates shared;
+// if what is left depends on at most five propositions it is evaluated the
+// same way, otherwise a small CDCL solver (conflict-driven clause learning
+// with watched literals, activity-ordered decisions and restarts) decides
+// the circuit's Tseitin clauses. Past a limit on the gates or on the
 // conflicts the answer is "undecided", never a guess.
 
 // Literals: variable v is 2v (true) or 2v+1 (false); variable 0 is the
@@ -18,19 +20,27 @@ const FALSE = 1;
 
 const DEFAULT_LIMITS = {
   gates: 2_000_000, // variables of the circuit: beyond this, "label too large"
-  conflicts: 200_000, // the solver's conflicts: beyond this, "search too long"
-  tableInputs: 5, // circuits over at most this many propositions (0..5) are evaluated whole
+  conflicts: 100_000, // the solver's conflicts: beyond this, "search too long"
+  visits: 30_000_000, // clauses the solver looks at (about a second's work): beyond this, too
+  tableInputs: 5, // labels over at most this many propositions (0..5) are decided by truth table; 0 always searches
 };
+
+// The bits of the first 2^k assignments of input j (bit i of the pattern is
+// the value of input j in assignment i), as signed 32-bit integers.
+const PATTERNS = [0xaaaaaaaa | 0, 0xcccccccc | 0, 0xf0f0f0f0 | 0, 0xff00ff00 | 0, 0xffff0000 | 0];
 
 const isSpace = (c) => c === 32 || (c >= 9 && c <= 13);
 const isDigit = (c) => c >= 48 && c <= 57;
 
 class TooLarge extends Error {}
+const TOO_LARGE = new TooLarge();
 
 // The circuit under construction. Gates only refer to smaller variables, so
 // variable order is a topological order.
 class Circuit {
   constructor(maxGates) {
+    this.TRUE = TRUE;
+    this.FALSE = FALSE;
     this.maxGates = maxGates;
     this.kind = [0]; // per variable: 0 proposition (or the constant), 1 AND, 2 XOR
     this.a = [0];
@@ -42,7 +52,7 @@ class Circuit {
 
   fresh(kind, a, b) {
     const v = this.kind.length;
-    if (v > this.maxGates) throw new TooLarge();
+    if (v > this.maxGates) throw TOO_LARGE;
     this.kind.push(kind);
     this.a.push(a);
     this.b.push(b);
@@ -90,6 +100,10 @@ class Circuit {
     return (2 * v) ^ sign;
   }
 
+  not(x) {
+    return x ^ 1;
+  }
+
   combine(op, x, y) {
     switch (op) {
       case 38: return this.and(x, y); // &
@@ -100,17 +114,23 @@ class Circuit {
   }
 }
 
+// readLabel's stack, kept between calls: a fresh one costs more than
+// reading a short label.
+const stack = { ops: new Uint8Array(64), firsts: new Int32Array(64) };
+
 // Reads `label` (the compact text of the DOT, or the input's form with
-// blanks and signed numbers) into `circuit`; returns the root literal.
-function readLabel(label, circuit) {
+// blanks and signed numbers) and computes its value in `algebra`: a
+// circuit's literals, or the truth-table bits of TableAlgebra. Returns the
+// value of the whole label.
+function readLabel(label, algebra) {
   const n = label.length;
   const fail = (at) => {
     throw new SyntaxError(`not a formula: ${JSON.stringify(label.slice(0, 40))} at ${at}`);
   };
-  // The operators still waiting for operands, and the first operand of a
-  // binary one once it is known (-1 before).
-  let ops = new Uint8Array(64);
-  let firsts = new Int32Array(64);
+  // The operators still waiting for operands; a binary one whose first
+  // operand is known has WAITING added and that operand in `firsts`.
+  const WAITING = 128;
+  let { ops, firsts } = stack;
   let depth = 0;
   let at = 0;
   for (;;) {
@@ -118,8 +138,8 @@ function readLabel(label, circuit) {
     if (at >= n) fail(at);
     const c = label.charCodeAt(at++);
     let value;
-    if (c === 116) value = TRUE; // t
-    else if (c === 102) value = FALSE; // f
+    if (c === 116) value = algebra.TRUE; // t
+    else if (c === 102) value = algebra.FALSE; // f
     else if (c === 112) { // p and a signed 32-bit number, as "%d" reads it
       while (at < n && isSpace(label.charCodeAt(at))) at++;
       const sign = label.charCodeAt(at);
@@ -132,7 +152,7 @@ function readLabel(label, circuit) {
         if (number > 2147483648) fail(start);
       }
       if (at === start || (!negative && number > 2147483647)) fail(start);
-      value = circuit.proposition(negative ? -number || 0 : number);
+      value = algebra.proposition(negative ? -number || 0 : number);
     } else if (c === 33 || c === 38 || c === 124 || c === 105 || c === 101) {
       if (depth === ops.length) {
         const grownOps = new Uint8Array(2 * depth);
@@ -141,9 +161,10 @@ function readLabel(label, circuit) {
         grownFirsts.set(firsts);
         ops = grownOps;
         firsts = grownFirsts;
+        // A deep label's stack is not kept for the next one.
+        if (2 * depth <= 4096) Object.assign(stack, { ops, firsts });
       }
-      ops[depth] = c;
-      firsts[depth++] = -1;
+      ops[depth++] = c;
       continue;
     } else {
       fail(at - 1);
@@ -158,14 +179,52 @@ function readLabel(label, circuit) {
       const op = ops[depth - 1];
       if (op === 33) {
         depth--;
-        value ^= 1;
-      } else if (firsts[depth - 1] === -1) {
+        value = algebra.not(value);
+      } else if (op < WAITING) {
+        ops[depth - 1] = op + WAITING;
         firsts[depth - 1] = value;
         break;
       } else {
         depth--;
-        value = circuit.combine(op, firsts[depth], value);
+        value = algebra.combine(op - WAITING, firsts[depth], value);
       }
+    }
+  }
+}
+
+// Thrown once made: a new error would cost a stack trace each time.
+class TooManyPropositions extends Error {}
+const TOO_MANY = new TooManyPropositions();
+
+// Truth tables of labels over at most five propositions, as the bits of one
+// 32-bit integer: bit i is the value under assignment i, where proposition
+// j (in order of first appearance) is bit j of i.
+class TableAlgebra {
+  constructor() {
+    this.TRUE = -1;
+    this.FALSE = 0;
+    this.numbers = [];
+  }
+
+  proposition(number) {
+    let j = this.numbers.indexOf(number);
+    if (j === -1) {
+      if (this.numbers.length === PATTERNS.length) throw TOO_MANY;
+      j = this.numbers.push(number) - 1;
+    }
+    return PATTERNS[j];
+  }
+
+  not(x) {
+    return ~x;
+  }
+
+  combine(op, x, y) {
+    switch (op) {
+      case 38: return x & y;
+      case 124: return x | y;
+      case 105: return ~x | y;
+      default: return ~(x ^ y);
     }
   }
 }
@@ -184,9 +243,9 @@ function cone(circuit, root) {
   return used;
 }
 
-// The bits of the first 2^k assignments of input j (bit i of the pattern is
-// the value of input j in assignment i).
-const PATTERNS = [0xaaaaaaaa, 0xcccccccc, 0xf0f0f0f0, 0xff00ff00, 0xffff0000];
+
+// The bits of the 2^k assignments of k ≤ 5 propositions.
+const rowsOf = (k) => (k === 5 ? -1 : (1 << (1 << k)) - 1);
 
 // Evaluates the circuit on all 2^k assignments of its k ≤ 5 inputs at once.
 function decideByTable(circuit, root, used, inputs) {
@@ -198,8 +257,7 @@ function decideByTable(circuit, root, used, inputs) {
     if (!used[v] || circuit.kind[v] === 0) continue;
     bits[v] = circuit.kind[v] === 1 ? lit(circuit.a[v]) & lit(circuit.b[v]) : lit(circuit.a[v]) ^ lit(circuit.b[v]);
   }
-  const rows = inputs.length === 5 ? -1 : (1 << (1 << inputs.length)) - 1;
-  const satisfied = lit(root) & rows;
+  const satisfied = lit(root) & rowsOf(inputs.length);
   if (satisfied === 0) return null;
   const row = 31 - Math.clz32(satisfied & -satisfied); // the first satisfying assignment
   return inputs.map((_, j) => ((PATTERNS[j] >>> row) & 1) === 1);
@@ -227,6 +285,7 @@ class Solver {
     this.heapIndex = new Int32Array(count).fill(-1);
     this.seen = new Uint8Array(count);
     this.empty = false; // a clause was false at level 0
+    this.visits = 0;
   }
 
   assign(lit, reason) {
@@ -264,6 +323,7 @@ class Solver {
     while (this.head < this.trailSize) {
       const falseLit = this.trail[this.head++] ^ 1;
       const list = watches[falseLit];
+      this.visits += list.length;
       let kept = 0;
       let i = 0;
       while (i < list.length) {
@@ -405,8 +465,9 @@ class Solver {
     return top;
   }
 
-  // "sat", "unsat" or "undecided" (after `maxConflicts` conflicts).
-  solve(variables, maxConflicts) {
+  // "sat", "unsat" or "undecided" (after `maxConflicts` conflicts or
+  // `maxVisits` clause visits).
+  solve(variables, maxConflicts, maxVisits) {
     if (this.empty || this.propagate() !== -1) return "unsat";
     for (const v of variables) if (this.value[2 * v] === 0) this.heapInsert(v);
     let conflicts = 0;
@@ -416,7 +477,7 @@ class Solver {
       const conflict = this.propagate();
       if (conflict !== -1) {
         if (this.levelStarts.length === 0) return "unsat";
-        if (++conflicts > maxConflicts) return "undecided";
+        if (++conflicts > maxConflicts || this.visits > maxVisits) return "undecided";
         untilRestart--;
         const { learnt, back } = this.analyse(conflict);
         this.backtrack(back);
@@ -462,7 +523,7 @@ function luby(i) {
 
 // The circuit's Tseitin clauses (each gate variable equals its gate) and
 // the root, solved.
-function decideBySearch(circuit, root, used, maxConflicts) {
+function decideBySearch(circuit, root, used, maxConflicts, maxVisits) {
   const solver = new Solver(circuit.kind.length);
   const variables = [];
   for (let v = 1; v < used.length; v++) {
@@ -484,7 +545,7 @@ function decideBySearch(circuit, root, used, maxConflicts) {
     }
   }
   solver.addClause([root]);
-  const status = solver.solve(variables, maxConflicts);
+  const status = solver.solve(variables, maxConflicts, maxVisits);
   return { status, value: (v) => solver.value[2 * v] === 1 };
 }
 
@@ -495,7 +556,21 @@ function decideBySearch(circuit, root, used, maxConflicts) {
 // `limits` overrides DEFAULT_LIMITS. Throws a SyntaxError for text that is
 // not a formula.
 export function satisfy(label, limits = {}) {
-  const { gates, conflicts, tableInputs } = { ...DEFAULT_LIMITS, ...limits };
+  const { gates, conflicts, visits, tableInputs } = { ...DEFAULT_LIMITS, ...limits };
+  if (tableInputs >= PATTERNS.length) {
+    // Most labels are small: their truth table, read straight from the text.
+    const table = new TableAlgebra();
+    try {
+      const bits = readLabel(label, table) & rowsOf(table.numbers.length);
+      const assignment = new Map();
+      if (bits === 0) return { status: "unsat", assignment };
+      const row = 31 - Math.clz32(bits & -bits);
+      table.numbers.forEach((number, j) => assignment.set(number, ((row >>> j) & 1) === 1));
+      return { status: "sat", assignment };
+    } catch (error) {
+      if (!(error instanceof TooManyPropositions)) throw error;
+    }
+  }
   const circuit = new Circuit(gates);
   let root;
   try {
@@ -522,7 +597,7 @@ export function satisfy(label, limits = {}) {
     numbers.forEach((number, j) => assignment.set(number, row[j]));
     return { status: "sat", assignment };
   }
-  const { status, value } = decideBySearch(circuit, root, used, conflicts);
+  const { status, value } = decideBySearch(circuit, root, used, conflicts, visits);
   if (status === "undecided") return { status, assignment, reason: "search too long" };
   if (status === "sat") numbers.forEach((number, j) => assignment.set(number, value(inputs[j])));
   return { status, assignment };

@@ -67,7 +67,7 @@ test("satisfy decides a table of labels", () => {
     ["&p-2147483648!p-2147483648", "unsat"],
     ["&p-1!p1", "sat", [[-1, true], [1, false]]],
     ["&f p0", "unsat"],
-    ["|t p0", "sat", []],
+    ["|t p0", "sat"],
     ["!!!!!!t", "sat", []],
     [pigeonhole(5, 4), "unsat"],
     [pigeonhole(5, 5), "sat"],
@@ -93,8 +93,8 @@ test("satisfy decides a table of labels", () => {
 });
 
 test("satisfy says undecided at its limits and rejects what is not a formula", () => {
-  assert.deepEqual(satisfy("&&p0p1&p2p3", { gates: 4 }), { status: "undecided", assignment: new Map(), reason: "label too large" });
-  assert.equal(satisfy("&&p0p1&p2p3", { gates: 7 }).status, "sat");
+  assert.deepEqual(satisfy("&&p0p1&p2p3", { gates: 4, tableInputs: 0 }), { status: "undecided", assignment: new Map(), reason: "label too large" });
+  assert.equal(satisfy("&&p0p1&p2p3", { gates: 7, tableInputs: 0 }).status, "sat");
   assert.deepEqual(satisfy(pigeonhole(6, 5), { conflicts: 3 }), { status: "undecided", assignment: new Map(), reason: "search too long" });
   for (const label of ["", " ", "&p0", "p", "p-", "p 1x", "x", "T", "tt", "!", "p2147483648", "p-2147483649", '"']) {
     assert.throws(() => satisfy(label), SyntaxError, JSON.stringify(label));
