@@ -72,12 +72,17 @@ class Circuit {
     if (x === FALSE || y === FALSE || x === (y ^ 1)) return FALSE;
     if (x === TRUE || x === y) return y;
     if (y === TRUE) return x;
+    return this.shared(this.ands, 1, x, y);
+  }
+
+  // The gate of `kind` over x and y (either order), made once.
+  shared(gates, kind, x, y) {
     if (x > y) [x, y] = [y, x];
     const key = x * 2 ** 27 + y;
-    let v = this.ands.get(key);
+    let v = gates.get(key);
     if (v === undefined) {
-      v = this.fresh(1, x, y);
-      this.ands.set(key, v);
+      v = this.fresh(kind, x, y);
+      gates.set(key, v);
     }
     return 2 * v;
   }
@@ -90,14 +95,7 @@ class Circuit {
     if (x === y) return FALSE ^ sign;
     if (x === TRUE) return y ^ 1 ^ sign; // true ⊕ y is ¬y
     if (y === TRUE) return x ^ 1 ^ sign;
-    if (x > y) [x, y] = [y, x];
-    const key = x * 2 ** 27 + y;
-    let v = this.xors.get(key);
-    if (v === undefined) {
-      v = this.fresh(2, x, y);
-      this.xors.set(key, v);
-    }
-    return (2 * v) ^ sign;
+    return this.shared(this.xors, 2, x, y) ^ sign;
   }
 
   not(x) {
@@ -571,7 +569,8 @@ export function satisfy(label, limits = {}) {
       if (!(error instanceof TooManyPropositions)) throw error;
     }
   }
-  const circuit = new Circuit(gates);
+  // Gate keys hold two literals below 2^27 each.
+  const circuit = new Circuit(Math.min(gates, 2 ** 26 - 1));
   let root;
   try {
     root = readLabel(label, circuit);
