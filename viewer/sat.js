@@ -8,10 +8,12 @@
 // integer, straight from its text. Any other is read into a circuit of
 // two-input AND and XOR gates, with constants folded and equal gates shared;
 // if what is left depends on at most five propositions it is evaluated the
-// same way, otherwise a small CDCL solver (conflict-driven clause learning
-// with watched literals, activity-ordered decisions and restarts) decides
-// the circuit's Tseitin clauses. Past a limit on the gates or on the
-// conflicts the answer is "undecided", never a guess.
+// same way. Otherwise a decision diagram of limited size decides it (quick
+// on the sums of products translators write, and on chains of `e`), and
+// past its limit a small CDCL solver (conflict-driven clause learning with
+// watched literals, activity-ordered decisions and restarts) decides the
+// circuit's Tseitin clauses. Past a limit on the gates or on the solver's
+// work the answer is "undecided", never a guess.
 
 // Literals: variable v is 2v (true) or 2v+1 (false); variable 0 is the
 // constant, so literal 0 is true and 1 is false, and negation is `^ 1`.
@@ -20,6 +22,7 @@ const FALSE = 1;
 
 const DEFAULT_LIMITS = {
   gates: 2_000_000, // variables of the circuit: beyond this, "label too large"
+  bddNodes: 100_000, // decision diagram nodes: beyond this, the solver decides
   conflicts: 100_000, // the solver's conflicts: beyond this, "search too long"
   visits: 30_000_000, // clauses the solver looks at (about a second's work): beyond this, too
   tableInputs: 5, // labels over at most this many propositions (0..5) are decided by truth table; 0 always searches
@@ -259,6 +262,87 @@ function decideByTable(circuit, root, used, inputs) {
   if (satisfied === 0) return null;
   const row = 31 - Math.clz32(satisfied & -satisfied); // the first satisfying assignment
   return inputs.map((_, j) => ((PATTERNS[j] >>> row) & 1) === 1);
+}
+
+// Reduced ordered binary decision diagrams over the circuit's inputs, in
+// the order they first appear in the label, up to a number of nodes. Node 0
+// is false, 1 is true. The recursion of apply() is at most one level per
+// input deep, so the diagrams are only tried for few enough inputs.
+const BDD_MAX_INPUTS = 1000;
+class BddFull extends Error {}
+const BDD_FULL = new BddFull();
+
+class Bdd {
+  constructor(maxNodes) {
+    this.maxNodes = Math.min(maxNodes, 2 ** 21 - 1); // keys hold node numbers below 2^21
+    this.level = [Infinity, Infinity];
+    this.lo = [0, 1];
+    this.hi = [0, 1];
+    this.unique = new Map();
+    this.computed = new Map();
+  }
+
+  node(level, lo, hi) {
+    if (lo === hi) return lo;
+    const key = (level * 2 ** 21 + lo) * 2 ** 21 + hi;
+    let u = this.unique.get(key);
+    if (u === undefined) {
+      u = this.level.length;
+      if (u > this.maxNodes) throw BDD_FULL;
+      this.level.push(level);
+      this.lo.push(lo);
+      this.hi.push(hi);
+      this.unique.set(key, u);
+    }
+    return u;
+  }
+
+  // x AND y (op 0) or x XOR y (op 1).
+  apply(op, x, y) {
+    if (op === 0) {
+      if (x === 0 || y === 0) return 0;
+      if (x === 1 || x === y) return y;
+      if (y === 1) return x;
+    } else {
+      if (x === y) return 0;
+      if (x === 0) return y;
+      if (y === 0) return x;
+    }
+    if (x > y) [x, y] = [y, x];
+    const key = (x * 2 ** 21 + y) * 2 + op;
+    let u = this.computed.get(key);
+    if (u !== undefined) return u;
+    const { level, lo, hi } = this;
+    const top = Math.min(level[x], level[y]);
+    const [x0, x1] = level[x] === top ? [lo[x], hi[x]] : [x, x];
+    const [y0, y1] = level[y] === top ? [lo[y], hi[y]] : [y, y];
+    u = this.node(top, this.apply(op, x0, y0), this.apply(op, x1, y1));
+    this.computed.set(key, u);
+    return u;
+  }
+}
+
+// The circuit's diagram: null when unsatisfiable, else the values of the
+// inputs (by index into `inputs`) on one path to true; inputs off the path
+// are free. Throws BDD_FULL past the node limit.
+function decideByDiagram(circuit, root, used, inputs, maxNodes) {
+  const bdd = new Bdd(maxNodes);
+  const f = new Int32Array(circuit.kind.length);
+  inputs.forEach((v, j) => (f[v] = bdd.node(j, 0, 1)));
+  const lit = (l) => (l & 1 ? bdd.apply(1, 1, f[l >> 1]) : f[l >> 1]);
+  for (let v = 1; v < f.length; v++) {
+    if (!used[v] || circuit.kind[v] === 0) continue;
+    f[v] = bdd.apply(circuit.kind[v] - 1, lit(circuit.a[v]), lit(circuit.b[v]));
+  }
+  let u = lit(root);
+  if (u === 0) return null;
+  const values = new Map();
+  while (u > 1) {
+    const taken = bdd.lo[u] === 0;
+    values.set(bdd.level[u], taken);
+    u = taken ? bdd.hi[u] : bdd.lo[u];
+  }
+  return values;
 }
 
 // A CDCL solver over clauses of literals on variables 1..count-1.
@@ -554,7 +638,7 @@ function decideBySearch(circuit, root, used, maxConflicts, maxVisits) {
 // `limits` overrides DEFAULT_LIMITS. Throws a SyntaxError for text that is
 // not a formula.
 export function satisfy(label, limits = {}) {
-  const { gates, conflicts, visits, tableInputs } = { ...DEFAULT_LIMITS, ...limits };
+  const { gates, bddNodes, conflicts, visits, tableInputs } = { ...DEFAULT_LIMITS, ...limits };
   if (tableInputs >= PATTERNS.length) {
     // Most labels are small: their truth table, read straight from the text.
     const table = new TableAlgebra();
@@ -595,6 +679,16 @@ export function satisfy(label, limits = {}) {
     if (row === null) return { status: "unsat", assignment };
     numbers.forEach((number, j) => assignment.set(number, row[j]));
     return { status: "sat", assignment };
+  }
+  if (bddNodes > 0 && inputs.length <= BDD_MAX_INPUTS) {
+    try {
+      const path = decideByDiagram(circuit, root, used, inputs, bddNodes);
+      if (path === null) return { status: "unsat", assignment };
+      for (const [j, value] of path) assignment.set(numbers[j], value);
+      return { status: "sat", assignment };
+    } catch (error) {
+      if (error !== BDD_FULL) throw error;
+    }
   }
   const { status, value } = decideBySearch(circuit, root, used, conflicts, visits);
   if (status === "undecided") return { status, assignment, reason: "search too long" };

@@ -5,9 +5,9 @@ import { formatAssignment, satisfy } from "../sat.js";
 import { evaluate, propositions, randomLabel } from "./formulas.mjs";
 import { seeded } from "./random.mjs";
 
-// Both ways of deciding: the whole truth table where it applies, and the
-// solver on every label.
-const METHODS = [{}, { tableInputs: 0 }];
+// Every way of deciding: the truth table where it applies, the decision
+// diagram, and the solver on every label.
+const METHODS = [{}, { tableInputs: 0 }, { tableInputs: 0, bddNodes: 0 }];
 
 // `result` is "sat" with an assignment that satisfies `label` whatever the
 // propositions it leaves free are.
@@ -95,7 +95,14 @@ test("satisfy decides a table of labels", () => {
 test("satisfy says undecided at its limits and rejects what is not a formula", () => {
   assert.deepEqual(satisfy("&&p0p1&p2p3", { gates: 4, tableInputs: 0 }), { status: "undecided", assignment: new Map(), reason: "label too large" });
   assert.equal(satisfy("&&p0p1&p2p3", { gates: 7, tableInputs: 0 }).status, "sat");
-  assert.deepEqual(satisfy(pigeonhole(6, 5), { conflicts: 3 }), { status: "undecided", assignment: new Map(), reason: "search too long" });
+  assert.deepEqual(satisfy(pigeonhole(6, 5), { conflicts: 3, bddNodes: 0 }), { status: "undecided", assignment: new Map(), reason: "search too long" });
+  // A chain of equivalences against a reordering of it: easy for the
+  // diagram, exponential for resolution.
+  const ps = Array.from({ length: 60 }, (_, i) => `p${i}`);
+  const chain = (items) => items.slice(1).reduce((f, p) => `e${f}${p}`, items[0]);
+  const parity = `!e${chain(ps)}${chain([...ps.filter((_, i) => i % 2 === 0), ...ps.filter((_, i) => i % 2 === 1)])}`;
+  assert.equal(satisfy(parity).status, "unsat");
+  assert.deepEqual(satisfy(parity, { bddNodes: 0, visits: 100000 }), { status: "undecided", assignment: new Map(), reason: "search too long" });
   for (const label of ["", " ", "&p0", "p", "p-", "p 1x", "x", "T", "tt", "!", "p2147483648", "p-2147483649", '"']) {
     assert.throws(() => satisfy(label), SyntaxError, JSON.stringify(label));
   }
