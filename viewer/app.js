@@ -16,367 +16,9 @@ const DRAW_DELAY_MS = 200;
 // Files above this size are not put into the text area, whose layout of a
 // few hundred kilobytes already holds up the page.
 const LARGE_FILE = 512 * 1024;
-// The DOT pane gets at most this much text in one task, and shows only the
-// beginning of a DOT text above DOT_SHOWN (Download DOT gives all of it).
-const DOT_STEP = 512 * 1024;
-const DOT_SHOWN = 4 * 1024 * 1024;
-const DOT_PREFIX = 1024 * 1024;
 // Views up to the default cap are drawn without asking: the automatic
 // layout below always finishes them within a few budgets.
 const DRAW_AT_ONCE = { nodes: 150, edges: 400 };
-
-// Graphviz's settings, from the best-looking to the fastest. Measured with
-// this page's Graphviz on random automata (the hard case): plain dot needs
-// 0.15 s for 50 states and 100 transitions but 1.8 s for 80 and 200 and 22 s
-// for 150 and 400; the fast settings 0.06 s, 0.2 s and 19 s for 300 and
-// 1,500, xlabels about 0.6 times that; sfdp with prism overlap removal 2 s
-// for 300 and 1,500 but 70 s for 1,000 and 2,000, where scaling takes 0.7 s.
-const FAST = { nslimit: "1", nslimit1: "1", mclimit: "0.1", splines: "line", remincross: "false" };
-const ENGINES = {
-  dot: { engine: "dot", attributes: {}, says: "dot" },
-  "dot-fast": { engine: "dot", attributes: FAST, says: "dot -Gnslimit=1 -Gnslimit1=1 -Gmclimit=0.1 -Gsplines=line -Gremincross=false" },
-  "dot-xlabel": { engine: "dot", attributes: FAST, xlabel: true, says: "dot with the fast settings and the labels as xlabel" },
-  sfdp: { engine: "sfdp", attributes: { overlap: "prism" }, says: "sfdp -Goverlap=prism" },
-  "sfdp-scale": { engine: "sfdp", attributes: { overlap: "scale" }, says: "sfdp -Goverlap=scale" },
-};
-const CHAIN = ["dot", "dot-fast", "dot-xlabel", "sfdp", "sfdp-scale"];
-
-// Where the automatic layout starts, by the size of the drawing (helper
-// nodes and edges included); a try that takes longer than the budget is
-// stopped and the next one started.
-function firstTry(nodes, edges) {
-  if (edges <= 120 && nodes <= 100) return 0;
-  if (edges <= 700) return 1;
-  if (edges <= 1000) return 2;
-  if (edges <= 2000 && nodes <= 600) return 3;
-  return 4;
-}
-
-const $ = (id) => document.getElementById(id);
-const utf8 = new TextEncoder();
-const text = new TextDecoder("utf-8");
-
-function base64Bytes(id) {
-  const binary = atob($(id).textContent.trim());
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
-
-const blobUrl = (parts) => URL.createObjectURL(new Blob(parts, { type: "text/javascript" }));
-
-function download(name, type, data) {
-  const url = URL.createObjectURL(new Blob([data], { type }));
-  const a = document.createElement("a");
-  a.href = url;
-  a.download = name;
-  document.body.append(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
-}
-
-const plural = (n, one, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
-const seconds = (ms) => `${(ms / 1000).toFixed(ms < 10000 ? 2 : 1)} s`;
-const megabytes = (bytes) => bytes < 1024 * 1024 ? `${(bytes / 1024).toFixed(0)} KB` : `${(bytes / 1024 / 1024).toFixed(1)} MB`;
-
-// The Graphviz worker and the automatic choice of settings. One worker stays
-// loaded between drawings; stopping a layout terminates it and starts the
-// next one at once, so that it is loaded again by the time it is needed.
-class Layout {
-  constructor() {
-    this.url = blobUrl([base64Bytes("layout-source")]);
-    this.worker = this.spawn();
-    this.job = null;
-    this.id = 0;
-    this.timer = 0;
-    this.ticker = 0;
-  }
-
-  spawn() {
-    const worker = new Worker(this.url);
-    worker.onmessage = (event) => this.answer(worker, event.data);
-    worker.onerror = (event) => {
-      event.preventDefault();
-      if (worker === this.worker && this.job !== null) this.failed(`Graphviz stopped: ${event.message || "unknown error"}`);
-    };
-    return worker;
-  }
-
-  get running() {
-    return this.job !== null;
-  }
-
-  // job: { view (the worker's view answer), engine ("auto" or a key of
-  // ENGINES), budget (ms), done(svg, engine key, notes), failed(message),
-  // progress(elapsed ms, engine key) }.
-  run(job) {
-    this.stop();
-    this.job = { ...job, start: performance.now(), notes: [] };
-    this.try = job.engine === "auto" ? firstTry(job.view.nodes, job.view.edges) : CHAIN.indexOf(job.engine);
-    this.ticker = setInterval(() => this.job?.progress(performance.now() - this.job.start, CHAIN[this.try]), 100);
-    this.post();
-  }
-
-  post() {
-    const settings = ENGINES[CHAIN[this.try]];
-    const view = this.job.view;
-    this.worker.postMessage({ id: ++this.id, dot: settings.xlabel ? view.xdot : view.dot, engine: settings.engine,
-                              graphAttributes: settings.attributes });
-    this.job.progress(performance.now() - this.job.start, CHAIN[this.try]);
-  }
-
-  answer(worker, message) {
-    if (worker !== this.worker || this.job === null || message.id !== this.id) return;
-    if (message.started) {
-      if (this.job.engine === "auto" && this.try < CHAIN.length - 1) {
-        this.timer = setTimeout(() => this.next(`${ENGINES[CHAIN[this.try]].says} took over ${seconds(this.job.budget)}`),
-                                this.job.budget);
-      }
-      return;
-    }
-    if (message.svg !== undefined) {
-      const job = this.finish();
-      job.done(message.svg, CHAIN[this.try], job.notes, performance.now() - job.start);
-    } else if (this.job.engine === "auto" && this.try < CHAIN.length - 1) {
-      this.next(`${ENGINES[CHAIN[this.try]].says} failed`);
-    } else {
-      this.failed(`Graphviz could not draw this view: ${message.error}`);
-    }
-  }
-
-  next(note) {
-    this.job.notes.push(note);
-    this.restart();
-    this.try++;
-    this.post();
-  }
-
-  failed(message) {
-    this.finish().failed(message);
-  }
-
-  finish() {
-    const job = this.job;
-    this.job = null;
-    clearTimeout(this.timer);
-    clearInterval(this.ticker);
-    return job;
-  }
-
-  restart() {
-    clearTimeout(this.timer);
-    this.worker.terminate();
-    this.worker = this.spawn();
-  }
-
-  // Ends the layout in progress, if any, at once.
-  stop() {
-    if (this.job === null) return false;
-    this.finish();
-    this.restart();
-    return true;
-  }
-}
-
-// The drawing pane: the SVG, pan and zoom, the out-of-date mark.
-class Pane {
-  constructor(element) {
-    this.element = element;
-    this.canvas = null;
-    this.svg = null; // the SVG text of the drawing shown, null when none
-    this.zoom = { scale: 1, x: 0, y: 0 };
-    this.size = { width: 0, height: 0 };
-    this.listen();
-  }
-
-  // Marks the drawing shown as out of date while a new one is made.
-  busy() {
-    this.element.setAttribute("aria-busy", "true");
-    this.canvas?.classList.add("stale");
-    this.svg = null;
-    $("download-svg").disabled = true;
-  }
-
-  clear(note) {
-    this.element.removeAttribute("aria-busy");
-    this.element.replaceChildren();
-    this.canvas = null;
-    this.svg = null;
-    $("download-svg").disabled = true;
-    $("graph-note").textContent = note;
-  }
-
-  show(svgText, name, note) {
-    const svg = document.importNode(new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement, true);
-    // Graphviz gives the size in points; the canvas is laid out in pixels.
-    const points = (value) => parseFloat(value) * (String(value).endsWith("pt") ? 4 / 3 : 1);
-    this.size = { width: points(svg.getAttribute("width")), height: points(svg.getAttribute("height")) };
-    svg.setAttribute("width", this.size.width);
-    svg.setAttribute("height", this.size.height);
-    for (const node of svg.querySelectorAll("g.node")) {
-      const title = node.querySelector("title")?.textContent ?? "";
-      if (/^\d+$/.test(title)) node.classList.add("state");
-      else if (/^\d+ (in|out)$/.test(title)) node.classList.add("stub");
-    }
-    const canvas = document.createElement("div");
-    canvas.className = "canvas";
-    canvas.append(svg);
-    this.element.replaceChildren(canvas);
-    this.element.removeAttribute("aria-busy");
-    this.canvas = canvas;
-    this.svg = svgText;
-    this.name = name;
-    $("download-svg").disabled = false;
-    $("graph-note").textContent = note;
-    this.fit();
-  }
-
-  apply() {
-    if (this.canvas === null) return;
-    const { scale, x, y } = this.zoom;
-    this.canvas.style.transform = `translate(${x}px, ${y}px) scale(${scale})`;
-    this.element.dataset.zoom = scale.toFixed(4);
-    this.element.dataset.pan = `${Math.round(x)} ${Math.round(y)}`;
-  }
-
-  // The whole drawing in view, never enlarged beyond one and a half times.
-  fit() {
-    const box = this.element.getBoundingClientRect();
-    const { width, height } = this.size;
-    if (!width || !height) return;
-    const scale = Math.min((box.width - 16) / width, (box.height - 16) / height, 1.5);
-    this.zoom = { scale, x: (box.width - width * scale) / 2, y: (box.height - height * scale) / 2 };
-    this.apply();
-  }
-
-  // Zooms by `factor` keeping the point (px, py) of the pane in place.
-  zoomBy(factor, px, py) {
-    const box = this.element.getBoundingClientRect();
-    if (px === undefined) [px, py] = [box.width / 2, box.height / 2];
-    const scale = Math.min(Math.max(this.zoom.scale * factor, 0.02), 8);
-    const k = scale / this.zoom.scale;
-    this.zoom = { scale, x: px - (px - this.zoom.x) * k, y: py - (py - this.zoom.y) * k };
-    this.apply();
-  }
-
-  panBy(dx, dy) {
-    this.zoom = { ...this.zoom, x: this.zoom.x + dx, y: this.zoom.y + dy };
-    this.apply();
-  }
-
-  listen() {
-    const element = this.element;
-    const local = (event) => {
-      const box = element.getBoundingClientRect();
-      return [event.clientX - box.left, event.clientY - box.top];
-    };
-    element.addEventListener("wheel", (event) => {
-      if (this.canvas === null) return;
-      event.preventDefault();
-      // Trackpad pinches arrive as wheel events with the control key.
-      const step = event.deltaMode === 1 ? event.deltaY * 16 : event.deltaY;
-      this.zoomBy(Math.exp(-step * (event.ctrlKey ? 0.01 : 0.0015)), ...local(event));
-    }, { passive: false });
-
-    // Dragging pans; two pointers pinch. A press that hardly moves is a click.
-    const pointers = new Map();
-    let moved = 0;
-    element.addEventListener("pointerdown", (event) => {
-      if (this.canvas === null || event.button !== 0) return;
-      pointers.set(event.pointerId, local(event));
-      if (pointers.size === 1) moved = 0;
-      element.setPointerCapture(event.pointerId);
-      element.classList.add("dragging");
-    });
-    element.addEventListener("pointermove", (event) => {
-      const before = pointers.get(event.pointerId);
-      if (before === undefined) return;
-      const now = local(event);
-      if (pointers.size === 1) {
-        this.panBy(now[0] - before[0], now[1] - before[1]);
-      } else if (pointers.size === 2) {
-        const [other] = [...pointers.entries()].filter(([id]) => id !== event.pointerId).map(([, p]) => p);
-        const distance = (a) => Math.hypot(a[0] - other[0], a[1] - other[1]);
-        if (distance(before) > 0) {
-          this.zoomBy(distance(now) / distance(before), (now[0] + other[0]) / 2, (now[1] + other[1]) / 2);
-        }
-      }
-      moved += Math.abs(now[0] - before[0]) + Math.abs(now[1] - before[1]);
-      pointers.set(event.pointerId, now);
-    });
-    const release = (event) => {
-      pointers.delete(event.pointerId);
-      if (pointers.size === 0) element.classList.remove("dragging");
-    };
-    element.addEventListener("pointerup", release);
-    element.addEventListener("pointercancel", release);
-    element.addEventListener("click", (event) => {
-      if (moved > 4 || this.canvas === null || this.svg === null) return;
-      const node = event.target.closest?.("g.node");
-      const title = node?.querySelector("title")?.textContent ?? "";
-      const state = /^(\d+)(?: (?:in|out))?$/.exec(title);
-      if (state) this.onstate?.(state[1]);
-    });
-    element.addEventListener("keydown", (event) => {
-      if (this.canvas === null || event.altKey || event.ctrlKey || event.metaKey) return;
-      const step = 60;
-      const keys = {
-        "+": () => this.zoomBy(1.25), "=": () => this.zoomBy(1.25), "-": () => this.zoomBy(0.8),
-        0: () => this.fit(), ArrowLeft: () => this.panBy(step, 0), ArrowRight: () => this.panBy(-step, 0),
-        ArrowUp: () => this.panBy(0, step), ArrowDown: () => this.panBy(0, -step),
-      };
-      if (keys[event.key]) {
-        event.preventDefault();
-        keys[event.key]();
-      }
-    });
-  }
-}
-
-// The text of the DOT pane: the tool's exact output, in steps when it is
-// long, and only its beginning when it is very long.
-class DotPane {
-  constructor() {
-    this.timer = 0;
-  }
-
-  show(output, done) {
-    clearTimeout(this.timer);
-    const pane = $("dot");
-    let shown = output;
-    $("dot-note").textContent = "";
-    if (output.length > DOT_SHOWN) {
-      let end = output.lastIndexOf(0x0a, DOT_PREFIX);
-      if (end < 0) end = DOT_PREFIX;
-      shown = output.subarray(0, end + 1);
-      $("dot-note").textContent = `The DOT text is ${megabytes(output.length)}: this shows its first ` +
-        `${megabytes(shown.length)}. Download DOT gives all of it.`;
-    }
-    if (shown.length <= DOT_STEP) {
-      pane.textContent = text.decode(shown);
-      done();
-      return;
-    }
-    pane.replaceChildren();
-    let at = 0;
-    const step = () => {
-      let end = at + DOT_STEP >= shown.length ? shown.length : shown.lastIndexOf(0x0a, at + DOT_STEP) + 1;
-      if (end <= at) end = Math.min(at + DOT_STEP, shown.length);
-      const span = document.createElement("span");
-      span.textContent = text.decode(shown.subarray(at, end));
-      pane.append(span);
-      at = end;
-      if (at < shown.length) this.timer = setTimeout(step, 0);
-      else done();
-    };
-    step();
-  }
-
-  stop() {
-    clearTimeout(this.timer);
-  }
-}
 
 async function main() {
   const converter = await WebAssembly.compile(base64Bytes("converter-wasm"));
@@ -401,6 +43,7 @@ async function main() {
   let history = [];
   let view = null; // the view settings shown or being drawn
   let pending = null; // a view answer waiting for "Draw it"
+  let drawing = null; // the view answer laid out last
   let drawTimer = 0;
 
   // ---- input ----
@@ -442,8 +85,7 @@ async function main() {
     pending = null;
     $("draw").hidden = true;
     token++;
-    layout.stop();
-    showLayoutIdle();
+    stopLayout();
     pane.busy();
     $("drawn-by").textContent = "";
   }
@@ -661,8 +303,7 @@ async function main() {
     clearTimeout(drawTimer);
     pending = null;
     $("draw").hidden = true;
-    layout.stop();
-    showLayoutIdle();
+    stopLayout();
     token++;
     if (converted === null || !converted.complete) return;
     pane.busy();
@@ -680,7 +321,9 @@ async function main() {
     if (facts === null) return;
     const before = view;
     const settings = { ...readControls(), ...change };
-    if (before !== null && JSON.stringify(before) !== JSON.stringify(settings)) {
+    // A control left after an edit says "change" again: the view stays.
+    if (JSON.stringify(before) === JSON.stringify(settings)) return;
+    if (before !== null) {
       history.push(before);
       $("back").disabled = false;
     }
@@ -725,10 +368,13 @@ async function main() {
   }
 
   function draw(message) {
+    drawing = message;
     pending = null;
     $("draw").hidden = true;
     pane.busy();
     $("cancel").disabled = false;
+    $("drawn-by").textContent = "";
+    $("graph-note").textContent = "Drawing…";
     const settings = view;
     const drawnToken = token;
     const budget = Math.max(Number($("budget").value) || 3, 0.05) * 1000;
@@ -771,13 +417,22 @@ async function main() {
     $("cancel").disabled = true;
   }
 
+  // Stops the layout in progress, which is no longer wanted.
+  function stopLayout() {
+    if (layout.stop()) $("elapsed").textContent = "";
+    showLayoutIdle();
+  }
+
   function cancel() {
     if (!layout.stop()) return;
     showLayoutIdle();
     token++;
     $("drawn-by").textContent = "";
     $("elapsed").textContent = "Cancelled.";
-    pane.clear("The layout was cancelled. A smaller depth or cap, or a faster layout, draws sooner.");
+    pane.clear("The layout was cancelled. A smaller depth or cap, or a faster layout, draws sooner; " +
+               "\"Draw it\" tries again.");
+    pending = drawing;
+    $("draw").hidden = false;
   }
 
   // ---- wiring ----

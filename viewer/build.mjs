@@ -1,8 +1,9 @@
 // Builds the viewer as one self-contained page: the markup, its script, the
 // analysis worker, the converter's WebAssembly and Graphviz's, all inlined,
 // so that the file works opened from disk with no server and no network.
-//   node build.mjs --page PAGE --app APP --layout LAYOUT_WORKER --viz VIZ_SCRIPT
+//   node build.mjs --page PAGE --app SCRIPT... --layout LAYOUT_WORKER --viz VIZ_SCRIPT
 //                  --wasm CONVERTER_WASM --analysis MODULE... --output OUTPUT
+// The page's own scripts are classic scripts, concatenated in the order given.
 // The analysis worker's ES modules (its entry last, each after the modules
 // it imports) become one classic worker script, since a worker made from a
 // blob cannot import its neighbours.
@@ -10,18 +11,18 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { basename } from "node:path";
 
 function parse(argv) {
-  const options = { analysis: [] };
+  const options = { analysis: [], app: [] };
   let key = null;
   for (const word of argv) {
     if (word.startsWith("--")) key = word.slice(2);
-    else if (key === "analysis") options.analysis.push(word);
+    else if (key === "analysis" || key === "app") options[key].push(word);
     else if (key !== null && options[key] === undefined) options[key] = word;
     else throw new Error(`unexpected argument ${word}`);
   }
-  for (const name of ["page", "app", "layout", "viz", "wasm", "output"]) {
+  for (const name of ["page", "layout", "viz", "wasm", "output"]) {
     if (options[name] === undefined) throw new Error(`missing --${name}`);
   }
-  if (options.analysis.length === 0) throw new Error("missing --analysis");
+  if (options.analysis.length === 0 || options.app.length === 0) throw new Error("missing --app or --analysis");
   return options;
 }
 
@@ -65,7 +66,7 @@ const pieces = {
   "@CONVERTER_WASM@": readFileSync(options.wasm).toString("base64"),
   "@LAYOUT_SOURCE@": layout.toString("base64"),
   "@ANALYSIS_SOURCE@": inlinable("the analysis worker", bundle(options.analysis)),
-  "@APP@": inlinable(options.app, readFileSync(options.app, "utf8")),
+  "@APP@": inlinable("the page's scripts", options.app.map((file) => readFileSync(file, "utf8")).join("\n")),
 };
 let html = readFileSync(options.page, "utf8");
 for (const [placeholder, content] of Object.entries(pieces)) {
