@@ -465,13 +465,20 @@ async function main() {
   });
 
   $("view").addEventListener("change", () => changeView({}));
+  // Enter shows the state typed; so does leaving the field, unless Enter
+  // already showed it (the view may have changed since).
+  let found = null;
   $("find").addEventListener("keydown", (event) => {
     if (event.key === "Enter") {
       event.preventDefault();
+      found = $("find").value;
       changeView({ kind: "neighbourhood" });
     }
   });
-  $("find").addEventListener("change", () => changeView({ kind: "neighbourhood" }));
+  $("find").addEventListener("change", () => {
+    if ($("find").value !== found) changeView({ kind: "neighbourhood" });
+    found = null;
+  });
   for (const id of ["depth", "direction", "cap", "edge-cap"]) $(id).addEventListener("change", () => changeView({}));
   $("marks").addEventListener("change", () => {
     marksTouched = true;
