@@ -133,9 +133,9 @@ describe("the viewer", () => {
     await page.focus("#input");
     await page.keyboard.press("Control+A");
     await page.keyboard.type("0 0 x");
-    // The conversion runs in a worker: the last key's comes last.
-    await page.waitForFunction(() => document.getElementById("messages").textContent !== "");
-    assert.equal((await shown()).messages, "extraneous non-whitespace data at end of input\n");
+    // The conversion runs in a worker: the last key's is shown last.
+    await page.waitForFunction(() => document.getElementById("messages").textContent ===
+                               "extraneous non-whitespace data at end of input\n");
     const reached = [];
     for (let i = 0; i < 4; i++) {
       await page.keyboard.press("Tab");
