@@ -196,7 +196,10 @@ async function main() {
     }[message.verdict] ?? [message.verdict, ""];
     const strong = document.createElement("strong");
     strong.textContent = `It ${said[0]}`;
-    element.replaceChildren(strong, `: ${message.reason}. `, reading);
+    const note = document.createElement("span");
+    note.className = "note";
+    note.textContent = reading;
+    element.replaceChildren(strong, `: ${message.reason}. `, note);
     element.className = said[1];
     $("warnings").textContent = message.warnings.join(" ");
     showLasso(message.lasso);

@@ -175,7 +175,9 @@ const rows = [
   ["same: click a drawn state → its neighbourhood drawn", s("click 10k"), "≤ 1 s"],
   ["100,000 states / 500,000 transitions: file opened → overview shown", s("overview 100k"), "≤ 5 s"],
   ["same: verdict and lasso shown, after the overview", s("verdict 100k"), "≤ 5 s"],
-  ["same: longest main-thread task, until drawn", ms("longest task 100k"), "≤ 200 ms"],
+  // The Long Tasks API reports tasks of 50 ms and more.
+  ["same: longest main-thread task, until drawn",
+   median(figures["longest task 100k"]) === 0 ? "none of 50 ms" : ms("longest task 100k"), "≤ 200 ms"],
   [`300 states / 1,500 transitions, whole, cap raised: drawn (${figures["whole 300 by"].at(-1).replace(/^Drawn by |\.$/g, "")})`,
    s("whole 300"), "≤ 10 s"],
   ["10 states: file opened → drawn", s("small"), "≤ 0.15 s"],

@@ -1,16 +1,37 @@
-// Takes the README's picture of the viewer: the page from disk, drawing the
-// bundled example, in headless Chromium.
-//   node screenshot.mjs PAGE OUTPUT.png [WIDTH HEIGHT]
+// Takes the README's pictures of the viewer: the page from disk in headless
+// Chromium, drawing the bundled example, or an automaton file opened as a
+// user opens it, in one of its views.
+//   node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [neighbourhood|lasso] [WIDTH HEIGHT]]
 import { pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 
-const [page, output, width = "1200", height = "760"] = process.argv.slice(2);
+const [page, output, automaton, view = "neighbourhood", width = "1200", height = "760"] = process.argv.slice(2);
 const browser = await chromium.launch({
   executablePath: process.env.AUT2DOT_CHROMIUM || "chromium",
-  args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update"],
+  args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+         ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
 });
 const tab = await browser.newPage({ viewport: { width: Number(width), height: Number(height) } });
 await tab.goto(pathToFileURL(page).href);
-await tab.waitForSelector("#graph svg");
+const drawings = () => tab.evaluate(() => Number(document.documentElement.dataset.drawings || 0));
+const drawn = (n) => tab.waitForFunction((k) => Number(document.documentElement.dataset.drawings) > k &&
+                                         !document.getElementById("graph").hasAttribute("aria-busy"), n, { timeout: 60000 });
+await drawn(0);
+if (automaton !== undefined) {
+  let n = await drawings();
+  await tab.setInputFiles("#file", automaton);
+  await drawn(n);
+  if (view === "lasso") {
+    n = await drawings();
+    await tab.fill("#depth", "1");
+    await tab.click("#show-lasso");
+    await drawn(n);
+  } else {
+    // Near enough to read the labels: the rest is a drag away.
+    await tab.focus("#graph");
+    await tab.keyboard.press("+");
+    await tab.keyboard.press("+");
+  }
+}
 await tab.screenshot({ path: output });
 await browser.close();

@@ -144,7 +144,8 @@ export function viewDot(model, request, reading = null) {
     if (model.filled[v]) attributes.push("style=filled");
     attributes.push(marks === null ? `label="${plainLabel(model, v)}"` : `label=${markedLabel(model, v, marks.setCount)}`);
     if (marks !== null && marks.accepting[v]) attributes.push("peripheries=2");
-    if (lassoStates.has(v)) attributes.push(`color="${LASSO_COLOUR}"`, "penwidth=2.5");
+    // A filled node takes its fill from `color` unless told otherwise.
+    if (lassoStates.has(v)) attributes.push(`color="${LASSO_COLOUR}"`, "fillcolor=lightgrey", "penwidth=2.5");
     lines.push(`${name}[${attributes.join(",")}];`);
     if (marks !== null && model.filled[v]) {
       lines.push(`${quote(`init ${name}`)}[shape=point,style=invis,width=0.05,label=""];`,
