@@ -39,10 +39,13 @@ void send(std::string& buf, generated_counts& counts, Emit& emit, std::size_t at
 }
 
 // The benchmark's automaton: `states` states with 0 or 1 tags each, 1 to 7
-// transitions per state, each labelled with a conjunction of six literals
-// over p0..p5 in prefix form. `emit` receives the text in pieces.
+// transitions per state (exactly `per_state` when that is not 0, as random
+// automaton generators write them), each to a random target and labelled
+// with a conjunction of six literals over p0..p5 in prefix form. `emit`
+// receives the text in pieces.
 template <typename Emit>
-generated_counts generate_conjunctions(Emit&& emit, std::uint64_t states, std::uint64_t seed = 42) {
+generated_counts generate_conjunctions(Emit&& emit, std::uint64_t states, std::uint64_t seed = 42,
+                                       std::uint64_t per_state = 0) {
     generated_counts counts;
     seeded_random random(seed);
     std::string buf = std::to_string(states) + " 1\n";
@@ -52,6 +55,7 @@ generated_counts generate_conjunctions(Emit&& emit, std::uint64_t states, std::u
         if (random.next() % 2) buf += " 0";
         buf += " -1\n";
         std::uint64_t n = 1 + random.next() % 7;
+        if (per_state != 0) n = per_state;
         for (std::uint64_t t = 0; t < n; ++t) {
             buf += std::to_string(random.next() % states);
             buf += " & & & & &";
@@ -175,8 +179,10 @@ generated_counts generate_mixed(Emit&& emit, std::uint64_t states, std::uint64_t
 }
 
 // The benchmark's automaton, written to a file.
-inline generated_counts generate_automaton(std::FILE* out, std::uint64_t states, std::uint64_t seed = 42) {
-    return generate_conjunctions([out](const std::string& s) { std::fwrite(s.data(), 1, s.size(), out); }, states, seed);
+inline generated_counts generate_automaton(std::FILE* out, std::uint64_t states, std::uint64_t seed = 42,
+                                           std::uint64_t per_state = 0) {
+    return generate_conjunctions([out](const std::string& s) { std::fwrite(s.data(), 1, s.size(), out); }, states, seed,
+                                 per_state);
 }
 
 // The mixed workload, written to a file.

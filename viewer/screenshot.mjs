@@ -1,27 +1,46 @@
-// Takes the README's picture of the viewer (docs/viewer.png): the page
-// opened from disk, drawing the example it starts with, in headless
-// Chromium. Run from where playwright-core is installed; docs/hacking.md
-// says how.
-//   node screenshot.mjs PAGE OUTPUT.png [WIDTH HEIGHT]
+// Takes the README's pictures of the viewer: the page opened from disk in
+// headless Chromium, drawing the example it starts with, or an automaton
+// file opened as a user opens it, in one of its views. Run from where
+// playwright-core is installed; docs/hacking.md says how.
+//   node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [neighbourhood|lasso] [WIDTH HEIGHT]]
 // AUT2DOT_CHROMIUM names the browser (default: Debian's /usr/bin/chromium).
 import { pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 
-const [page, output, width = "1200", height = "760"] = process.argv.slice(2);
+const [page, output, automaton, view = "neighbourhood", width = "1200", height = "760"] = process.argv.slice(2);
 if (output === undefined) {
-  console.error("usage: node screenshot.mjs PAGE OUTPUT.png [WIDTH HEIGHT]");
+  console.error("usage: node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [neighbourhood|lasso] [WIDTH HEIGHT]]");
   process.exit(2);
 }
 const browser = await chromium.launch({
   executablePath: process.env.AUT2DOT_CHROMIUM || "/usr/bin/chromium",
   headless: true,
   // Chromium's sandbox cannot start as root; anyone else keeps it.
-  chromiumSandbox: process.getuid() !== 0,
+  chromiumSandbox: process.getuid?.() !== 0,
   args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync"],
 });
 const tab = await browser.newPage({ viewport: { width: Number(width), height: Number(height) } });
 await tab.goto(pathToFileURL(page).href);
-await tab.waitForSelector("#graph svg");
+const drawings = () => tab.evaluate(() => Number(document.documentElement.dataset.drawings || 0));
+const drawn = (n) => tab.waitForFunction((k) => Number(document.documentElement.dataset.drawings) > k &&
+                                         !document.getElementById("graph").hasAttribute("aria-busy"), n, { timeout: 60000 });
+await drawn(0);
+if (automaton !== undefined) {
+  let n = await drawings();
+  await tab.setInputFiles("#file", automaton);
+  await drawn(n);
+  if (view === "lasso") {
+    n = await drawings();
+    await tab.fill("#depth", "1");
+    await tab.click("#show-lasso");
+    await drawn(n);
+  } else {
+    // Near enough to read the labels: the rest is a drag away.
+    await tab.focus("#graph");
+    await tab.keyboard.press("+");
+    await tab.keyboard.press("+");
+  }
+}
 await tab.screenshot({ path: output });
 await browser.close();

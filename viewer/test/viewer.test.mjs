@@ -2,44 +2,19 @@
 // opened from disk with every network request refused. The built
 // command-line tool is the oracle: the page must show what it writes.
 //
-// Environment: AUT2DOT_PAGE (the built page), AUT2DOT (the tool),
-// AUT2DOT_CASES (the program that writes the conversion table as JSON),
-// AUT2DOT_SOURCE (the source tree, for its example and fixtures), and
-// optionally AUT2DOT_CHROMIUM.
+// Environment: as page.mjs, and AUT2DOT_CASES (the program that writes the
+// conversion table as JSON).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
-import { delimiter, join } from "node:path";
-import { pathToFileURL } from "node:url";
-import { chromium } from "playwright-core";
+import { join } from "node:path";
+import { env, openPage, oracle } from "./page.mjs";
 
-const env = (name) => {
-  if (!process.env[name]) throw new Error(`set ${name}`);
-  return process.env[name];
-};
-const pageUrl = pathToFileURL(env("AUT2DOT_PAGE")).href;
 const tool = env("AUT2DOT");
 const cases = JSON.parse(execFileSync(env("AUT2DOT_CASES"), { encoding: "utf8" }));
 const fixtures = join(env("AUT2DOT_SOURCE"), "tests", "corpus");
 const exampleText = readFileSync(join(env("AUT2DOT_SOURCE"), "examples", "example.txt"), "utf8");
-
-function findChromium() {
-  if (process.env.AUT2DOT_CHROMIUM) return process.env.AUT2DOT_CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(delimiter)) {
-    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-      const path = join(dir, name);
-      if (spawnSync(path, ["--version"]).status === 0) return path;
-    }
-  }
-  throw new Error("no Chromium on PATH: install Debian's chromium or set AUT2DOT_CHROMIUM");
-}
-
-// What the tool writes for `bytes`, decoded as the page decodes it.
-function oracle(bytes) {
-  const r = spawnSync(tool, [], { input: bytes });
-  return { dot: r.stdout.toString("utf8"), messages: r.stderr.toString("utf8"), status: String(r.status) };
-}
 
 // Line and column, both from 1, the column in characters, of byte `offset`.
 function position(bytes, offset) {
@@ -49,67 +24,22 @@ function position(bytes, offset) {
   return `${line}:${[...new TextDecoder().decode(before.subarray(start))].length + 1}`;
 }
 
-let browser;
+let session;
 let page;
-const requests = [];
-const problems = [];
+let shown;
+let open;
+let type;
+let drawn;
+let redrawn;
 
 before(async () => {
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
-  });
-  const context = await browser.newContext({ acceptDownloads: true });
-  // The page must need no network at all: anything but the page itself and
-  // the blobs it makes is recorded and refused.
-  await context.route(/^(?!file:|blob:|data:)/, (route) => {
-    requests.push(route.request().url());
-    route.abort();
-  });
-  page = await context.newPage();
-  page.on("request", (r) => { if (!/^(file|blob|data):/.test(r.url())) requests.push(r.url()); });
-  page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
-  page.on("pageerror", (e) => problems.push(String(e)));
-  await page.goto(pageUrl);
-  await page.waitForSelector("html[data-ready]");
+  session = await openPage();
+  ({ page, shown, open, type, drawn, redrawn } = session);
 });
 
 after(async () => {
-  await browser?.close();
+  await session?.browser.close();
 });
-
-const shown = () => page.evaluate(() => ({
-  dot: document.getElementById("dot").textContent,
-  messages: document.getElementById("messages").textContent,
-  status: document.getElementById("status").textContent,
-  where: document.getElementById("where").textContent,
-}));
-const conversions = () => page.evaluate(() => Number(document.documentElement.dataset.conversions));
-
-// Does `action`, waits for the conversion it starts, and returns what the
-// page shows then.
-async function converted(action) {
-  const count = await conversions();
-  await action();
-  await page.waitForFunction((n) => Number(document.documentElement.dataset.conversions) > n, count);
-  return shown();
-}
-
-// Opens `bytes` through the file chooser.
-const open = (bytes, name = "automaton.txt") =>
-  converted(() => page.setInputFiles("#file", { name, mimeType: "text/plain", buffer: Buffer.from(bytes) }));
-
-// Types `text` into the text area as a user would paste it.
-const type = (text) => converted(() => page.fill("#input", text));
-
-const drawn = async () => {
-  await page.waitForSelector("#graph svg", { timeout: 20000 });
-  return page.evaluate(() => ({
-    nodes: document.querySelectorAll("#graph svg g.node").length,
-    edges: document.querySelectorAll("#graph svg g.edge").length,
-  }));
-};
 
 describe("the viewer", () => {
   test("draws the worked example and shows exactly the tool's output", async () => {
@@ -117,7 +47,8 @@ describe("the viewer", () => {
     assert.deepEqual(got, { ...oracle(Buffer.from(exampleText)), where: "" });
     assert.equal(got.messages, "");
     assert.equal(got.status, "0");
-    assert.deepEqual(await drawn(), { nodes: 3, edges: 2 });
+    const picture = await drawn();
+    assert.deepEqual([picture.states, picture.edges], [[0, 1, 2], 2]);
   });
 
   test("shows every case of the conversion table as the tool does, and where reading stopped", async () => {
@@ -148,20 +79,24 @@ describe("the viewer", () => {
     const bytes = readFileSync(join(fixtures, "dac-20.txt"));
     const got = await open(bytes, "dac-20.txt");
     assert.deepEqual(got, { ...oracle(bytes), where: "" });
-    const states = got.dot.split("\n").filter((l) => l.includes("[") && !l.includes("->")).length;
+    const states = got.dot.split("\n").filter((l) => l.includes("[") && !l.includes("->")).map((l) => Number(l.split("[")[0]));
     const edges = got.dot.split("\n").filter((l) => l.includes("->")).length;
-    assert.deepEqual(await drawn(), { nodes: states, edges });
+    const picture = await drawn();
+    assert.deepEqual([picture.states, picture.edges], [[...new Set(states)].sort((a, b) => a - b), edges]);
   });
 
-  test("converts a large automaton at once, draws it only when asked, and stays responsive", async () => {
+  test("converts a large automaton at once, draws a first neighbourhood, and stays responsive", async () => {
     let text = "5000 0\n";
     for (let i = 0; i < 5000; i++) text += `${i} ${i % 2} ${i % 3} -1 ${(i + 1) % 5000} & p0 ! p1 ${i} t ${(i * 7) % 5000} | p2 p3 -1\n`;
     const bytes = Buffer.from(text);
-    const got = await open(bytes, "large.txt");
-    assert.deepEqual(got, { ...oracle(bytes), where: "" });
-    assert.equal(await page.isVisible("#draw"), true);
-    assert.match(await page.textContent("#graph-note"), /only when you ask/);
-    assert.equal(await page.locator("#graph svg").count(), 0);
+    const picture = await redrawn(async () => {
+      const got = await open(bytes, "large.txt");
+      assert.deepEqual(got, { ...oracle(bytes), where: "" });
+    });
+    assert.match(await page.textContent("#overview"), /^5000 states, 15000 transitions, 2500 filled; /);
+    // The first filled state, 1, and what lies two steps ahead of it.
+    assert.equal(await page.inputValue("#find"), "1");
+    assert.deepEqual(picture.states, [1, 2, 3, 7, 8, 14, 49]);
 
     // A layout of some seconds runs in the worker: the page answers meanwhile,
     // and a new input cancels it.
@@ -171,14 +106,15 @@ describe("the viewer", () => {
       for (let k = 1; k <= 4; k++) mid += ` ${(i * k * 13 + k) % 60} p${k}`;
       mid += " -1\n";
     }
+    await page.selectOption("#engine", "dot");
     await open(Buffer.from(mid), "mid.txt");
-    await page.click("#draw");
     await page.waitForFunction(() => document.getElementById("graph-note").textContent === "Drawing…");
     const start = Date.now();
     await page.evaluate(() => 1);
     assert.ok(Date.now() - start < 1000, "the page stalled while drawing");
-    await type(exampleText);
-    assert.deepEqual(await drawn(), { nodes: 3, edges: 2 });
+    await page.selectOption("#engine", "auto");
+    const small = await redrawn(() => type(exampleText));
+    assert.deepEqual([small.states, small.edges], [[0, 1, 2], 2]);
   });
 
   test("downloads the DOT byte for byte and the SVG", async () => {
@@ -189,7 +125,7 @@ describe("the viewer", () => {
     assert.equal(dot.suggestedFilename(), "dac-01.dot");
     assert.deepEqual(readFileSync(await dot.path()), spawnSync(tool, [], { input: bytes }).stdout);
     const [svg] = await Promise.all([page.waitForEvent("download"), page.click("#download-svg")]);
-    assert.equal(svg.suggestedFilename(), "dac-01.svg");
+    assert.equal(svg.suggestedFilename(), "dac-01-whole.svg");
     assert.match(readFileSync(await svg.path(), "utf8"), /<svg[\s\S]*<\/svg>/);
   });
 
@@ -197,7 +133,9 @@ describe("the viewer", () => {
     await page.focus("#input");
     await page.keyboard.press("Control+A");
     await page.keyboard.type("0 0 x");
-    assert.equal((await shown()).messages, "extraneous non-whitespace data at end of input\n");
+    // The conversion runs in a worker: the last key's is shown last.
+    await page.waitForFunction(() => document.getElementById("messages").textContent ===
+                               "extraneous non-whitespace data at end of input\n");
     const reached = [];
     for (let i = 0; i < 4; i++) {
       await page.keyboard.press("Tab");
@@ -224,7 +162,7 @@ describe("the viewer", () => {
   });
 
   test("made no network request and logged no error", () => {
-    assert.deepEqual(requests, []);
-    assert.deepEqual(problems, []);
+    assert.deepEqual(session.requests, []);
+    assert.deepEqual(session.problems, []);
   });
 });

@@ -1,0 +1,188 @@
+// The viewer's benchmark: the built page in headless Chromium, on automata
+// from the project's generator (random targets, exactly 5 transitions per
+// state), timed inside the page from the user's action to what it shows.
+// Prints the median of 5 runs of each figure, and the longest main-thread
+// task seen while the largest automaton is read. Not a test: it fails only
+// when the page does not get there.
+//   node bench.mjs PAGE AUT2DOT_GENERATE [RUNS]
+// (build them with `cmake --build build --target viewer aut2dot_generate`).
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { cpus, tmpdir, totalmem } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { chromium } from "playwright-core";
+
+const [pagePath, generator, runsText = "5"] = process.argv.slice(2);
+if (generator === undefined) {
+  console.error("usage: node bench.mjs PAGE AUT2DOT_GENERATE [RUNS]");
+  process.exit(2);
+}
+const runs = Number(runsText);
+// The automata as files, which the page opens as a user's files are opened
+// (a file handed over from this script's memory is made in the page, by a
+// long script of Playwright's own).
+const folder = mkdtempSync(join(tmpdir(), "aut2dot-bench-"));
+process.on("exit", () => rmSync(folder, { recursive: true, force: true }));
+const automata = {};
+for (const states of [10, 300, 10000, 100000]) {
+  automata[states] = join(folder, `random-${states}.txt`);
+  writeFileSync(automata[states], execFileSync(generator, ["--per-state", "5", String(states)],
+                                                 { maxBuffer: 1 << 30, stdio: ["ignore", "pipe", "ignore"] }));
+}
+
+const chromiumPath = process.env.AUT2DOT_CHROMIUM || "/usr/bin/chromium";
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
+});
+
+// In the page before its own script: the time of each user action (taken
+// in the capturing phase, before the page's handlers) and the long tasks.
+function instrument() {
+  window.bench = { actions: [], longest: 0 };
+  for (const type of ["change", "click", "keydown"]) {
+    document.addEventListener(type, () => window.bench.actions.push(performance.now()), true);
+  }
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.bench.longest = Math.max(window.bench.longest, entry.duration);
+  }).observe({ type: "longtask", buffered: true });
+  // Resolves with the time at which `test` first holds, checked on every change of the page.
+  window.bench.when = (test) => new Promise((resolve) => {
+    const check = () => {
+      if (!test()) return false;
+      observer.disconnect();
+      resolve(performance.now());
+      return true;
+    };
+    const observer = new MutationObserver(check);
+    observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+    check();
+  });
+}
+
+async function freshPage() {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+  page.on("pageerror", (e) => console.error("page error:", String(e)));
+  await page.addInitScript(instrument);
+  await page.goto(pathToFileURL(pagePath).href);
+  await page.waitForFunction(() => Number(document.documentElement.dataset.drawings) > 0, null, { timeout: 30000 });
+  return page;
+}
+
+// Starts waiting in the page for each of `tests` (name -> the source of a
+// function), runs `action`, and returns the milliseconds from the action's
+// first event to each test holding, and the longest task meanwhile.
+async function timed(page, tests, action) {
+  await page.evaluate((sources) => {
+    window.bench.actions = [];
+    window.bench.longest = 0;
+    window.bench.done = Object.entries(sources).map(([name, source]) =>
+      window.bench.when(new Function(`return (${source})()`)).then((at) => [name, at]));
+  }, tests);
+  await action();
+  return page.evaluate(async () => {
+    const result = { longest: window.bench.longest };
+    for (const [name, at] of await Promise.all(window.bench.done)) result[name] = at - window.bench.actions[0];
+    result.longest = window.bench.longest;
+    return result;
+  });
+}
+
+const drawn = (n) => `() => Number(document.documentElement.dataset.drawings) > ${n} && !document.getElementById("graph").hasAttribute("aria-busy")`;
+const drawings = (page) => page.evaluate(() => Number(document.documentElement.dataset.drawings));
+const open = (page, path) => page.setInputFiles("#file", path);
+// The overview of an automaton of `states` states, and its verdict.
+const overviewShown = (states) => `() => document.getElementById("overview").textContent.startsWith("${states} states")`;
+const verdictShown = (states) => `() => (${overviewShown(states)})() && /accepts/.test(document.getElementById("verdict").textContent)`;
+const notBusy = '() => !document.getElementById("graph").hasAttribute("aria-busy")';
+
+const figures = {};
+const record = (name, value) => (figures[name] ??= []).push(value);
+
+for (let run = 0; run < runs; run++) {
+  let page = await freshPage();
+  // 10 states: opened -> drawn.
+  let n = await drawings(page);
+  record("small", (await timed(page, { drawn: drawn(n) }, () => open(page, automata[10]))).drawn);
+
+  // 10,000 states: opened -> overview, verdict and lasso.
+  n = await drawings(page);
+  let t = await timed(page, { overview: overviewShown(10000), verdict: verdictShown(10000), drawn: drawn(n) },
+                      () => open(page, automata[10000]));
+  record("overview 10k", t.overview);
+  record("verdict 10k", t.verdict - t.overview);
+
+  // Typing a state's number: its 2-hop neighbourhood drawn.
+  n = await drawings(page);
+  await page.fill("#find", String(1000 + run * 7));
+  t = await timed(page, { drawn: drawn(n) }, () => page.press("#find", "Enter"));
+  record("find 10k", t.drawn);
+
+  // Clicking a drawn state other than the centre: its neighbourhood drawn.
+  n = await drawings(page);
+  const target = page.locator("#graph g.node.state").nth(3);
+  t = await timed(page, { drawn: drawn(n) }, () => target.click());
+  record("click 10k", t.drawn);
+
+  // 300 states, 1,500 transitions, whole, with the cap raised to fit it.
+  await open(page, automata[300]);
+  await page.waitForFunction(overviewShown(300));
+  await page.fill("#cap", "300");
+  await page.fill("#edge-cap", "1500");
+  await page.selectOption("#view", "whole");
+  await page.waitForSelector("#draw:not([hidden])");
+  n = await drawings(page);
+  t = await timed(page, { drawn: drawn(n) }, () => page.click("#draw"));
+  record("whole 300", t.drawn);
+  record("whole 300 by", await page.textContent("#drawn-by"));
+
+  // Cancel during a slow layout: plain dot on the same view.
+  await page.selectOption("#engine", "dot");
+  await page.waitForSelector("#draw:not([hidden])");
+  await page.click("#draw");
+  await page.waitForSelector("#cancel:not([disabled])");
+  await page.waitForTimeout(300);
+  record("cancel", (await timed(page, { idle: notBusy }, () => page.click("#cancel"))).idle);
+  await page.close();
+
+  // 100,000 states: opened -> overview and verdict, and the longest
+  // main-thread task until the first drawing is shown.
+  page = await freshPage();
+  n = await drawings(page);
+  t = await timed(page, { overview: overviewShown(100000), verdict: verdictShown(100000), drawn: drawn(n) },
+                  () => open(page, automata[100000]));
+  record("overview 100k", t.overview);
+  record("verdict 100k", t.verdict - t.overview);
+  record("longest task 100k", t.longest);
+  await page.close();
+}
+await browser.close();
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+const s = (name) => `${(median(figures[name]) / 1000).toFixed(2)} s`;
+const ms = (name) => `${Math.round(median(figures[name]))} ms`;
+const version = spawnSync(chromiumPath, ["--version"], { encoding: "utf8" }).stdout.trim();
+console.log(`Machine: ${cpus()[0].model}, ${cpus().length} cores, ${Math.round(totalmem() / 2 ** 30)} GiB; ${version}; median of ${runs}`);
+const rows = [
+  ["10,000 states / 50,000 transitions: file opened → overview shown", s("overview 10k"), "≤ 1 s"],
+  ["same: verdict and lasso shown, after the overview", s("verdict 10k"), "≤ 1 s"],
+  ["same: a state's 2-hop neighbourhood drawn, from typing its number", s("find 10k"), "≤ 1 s"],
+  ["same: click a drawn state → its neighbourhood drawn", s("click 10k"), "≤ 1 s"],
+  ["100,000 states / 500,000 transitions: file opened → overview shown", s("overview 100k"), "≤ 5 s"],
+  ["same: verdict and lasso shown, after the overview", s("verdict 100k"), "≤ 5 s"],
+  // The Long Tasks API reports tasks of 50 ms and more.
+  ["same: longest main-thread task, until drawn",
+   median(figures["longest task 100k"]) === 0 ? "none of 50 ms" : ms("longest task 100k"), "≤ 200 ms"],
+  [`300 states / 1,500 transitions, whole, cap raised: drawn (${figures["whole 300 by"].at(-1).replace(/^Drawn by |\.$/g, "")})`,
+   s("whole 300"), "≤ 10 s"],
+  ["10 states: file opened → drawn", s("small"), "≤ 0.15 s"],
+  ["Cancel during a layout → busy state gone", ms("cancel"), "≤ 200 ms"],
+  ["the page's size", `${(statSync(pagePath).size / 1e6).toFixed(2)} MB`, "≤ 2.5 MB"],
+];
+console.log("| workload | measured | target |\n|---|---|---|");
+for (const row of rows) console.log(`| ${row.join(" | ")} |`);

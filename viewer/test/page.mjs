@@ -1,0 +1,132 @@
+// What the browser tests share: the page opened from disk in Chromium
+// (through playwright-core) with every network request refused and
+// recorded, the console's errors recorded, and the helpers that act on the
+// page as a user would and wait for what it shows. No tests here.
+//
+// Environment: AUT2DOT_PAGE (the built page), AUT2DOT (the tool),
+// AUT2DOT_SOURCE (the source tree, for its example and fixtures), and
+// optionally AUT2DOT_CHROMIUM.
+import { spawnSync } from "node:child_process";
+import { delimiter, join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { chromium } from "playwright-core";
+
+export const env = (name) => {
+  if (!process.env[name]) throw new Error(`set ${name}`);
+  return process.env[name];
+};
+
+function findChromium() {
+  if (process.env.AUT2DOT_CHROMIUM) return process.env.AUT2DOT_CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(delimiter)) {
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+      const path = join(dir, name);
+      if (spawnSync(path, ["--version"]).status === 0) return path;
+    }
+  }
+  throw new Error("no Chromium on PATH: install Debian's chromium or set AUT2DOT_CHROMIUM");
+}
+
+// What the tool writes for `bytes`, decoded as the page decodes it.
+export function oracle(bytes) {
+  const r = spawnSync(env("AUT2DOT"), [], { input: bytes, maxBuffer: 1 << 30 });
+  return { dot: r.stdout.toString("utf8"), messages: r.stderr.toString("utf8"), status: String(r.status) };
+}
+
+// A seeded random automaton: `states` states, state 0 filled, `transitions`
+// transitions to random targets, labelled with one proposition each.
+export function randomAutomaton(states, transitions, seed = 1) {
+  let x = seed;
+  const next = (n) => {
+    x = (x * 1103515245 + 12345) % 2147483648;
+    return Math.floor((x / 2147483648) * n);
+  };
+  const out = Array.from({ length: states }, () => []);
+  for (let e = 0; e < transitions; e++) out[e % states].push(`${next(states)} p${next(4)}`);
+  let text = `${states} 0\n`;
+  for (let s = 0; s < states; s++) text += `${s} ${s === 0 ? 1 : 0} -1 ${out[s].join(" ")} -1\n`;
+  return text;
+}
+
+// Opens the page in a fresh browser. Returns the session: the page, the
+// refused requests and the errors seen, and the helpers below bound to it.
+export async function openPage() {
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
+  });
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+  const requests = [];
+  const problems = [];
+  // The page must need no network at all: anything but the page itself and
+  // the blobs it makes is recorded and refused.
+  await context.route(/^(?!file:|blob:|data:)/, (route) => {
+    requests.push(route.request().url());
+    route.abort();
+  });
+  const page = await context.newPage();
+  page.on("request", (r) => { if (!/^(file|blob|data):/.test(r.url())) requests.push(r.url()); });
+  page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
+  page.on("pageerror", (e) => problems.push(String(e)));
+  await page.goto(pathToFileURL(env("AUT2DOT_PAGE")).href);
+  await page.waitForSelector("html[data-ready]");
+  await page.waitForFunction(() => Number(document.documentElement.dataset.drawings) > 0);
+  return { browser, page, requests, problems, ...helpers(page) };
+}
+
+function helpers(page) {
+  const shown = () => page.evaluate(() => ({
+    dot: document.getElementById("dot").textContent,
+    messages: document.getElementById("messages").textContent,
+    status: document.getElementById("status").textContent,
+    where: document.getElementById("where").textContent,
+  }));
+  const count = (name) => page.evaluate((key) => Number(document.documentElement.dataset[key] || 0), name);
+
+  // Does `action`, waits for the conversion it starts, and returns what the
+  // page shows then.
+  async function converted(action) {
+    const before = await count("conversions");
+    await action();
+    await page.waitForFunction((n) => Number(document.documentElement.dataset.conversions) > n, before);
+    return shown();
+  }
+
+  // Does `action` and waits for the drawing it leads to (not out of date).
+  async function redrawn(action) {
+    const before = await count("drawings");
+    await action();
+    await page.waitForFunction((n) => Number(document.documentElement.dataset.drawings) > n &&
+                               !document.getElementById("graph").hasAttribute("aria-busy"), before, { timeout: 30000 });
+    return drawn();
+  }
+
+  // The drawing shown: its states (the numeric titles), helper nodes, and
+  // the transitions between states.
+  const drawn = async () => {
+    await page.waitForSelector("#graph:not([aria-busy]) svg", { timeout: 30000 });
+    return page.evaluate(() => {
+      const titles = (selector) => [...document.querySelectorAll(selector)].map((g) => g.querySelector("title").textContent);
+      const nodes = titles("#graph svg g.node");
+      return {
+        states: nodes.filter((t) => /^\d+$/.test(t)).map(Number).sort((a, b) => a - b),
+        helpers: nodes.filter((t) => !/^\d+$/.test(t)),
+        edges: titles("#graph svg g.edge").filter((t) => /^\d+->\d+$/.test(t)).length,
+      };
+    });
+  };
+
+  return {
+    shown,
+    converted,
+    redrawn,
+    drawn,
+    // Opens `bytes` through the file chooser.
+    open: (bytes, name = "automaton.txt") =>
+      converted(() => page.setInputFiles("#file", { name, mimeType: "text/plain", buffer: Buffer.from(bytes) })),
+    // Types `text` into the text area as a user would paste it.
+    type: (text) => converted(() => page.fill("#input", text)),
+    text: (id) => page.textContent(`#${id}`),
+  };
+}

@@ -1,0 +1,255 @@
+// The focus views, the layout's fallback and Cancel, pan and zoom, the
+// out-of-date rule and large files, in Chromium, on automata whose answers
+// are known.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { openPage, oracle, randomAutomaton } from "./page.mjs";
+
+// Transitions 0->1 0->2 1->3 2->3 2->4 3->0 4->5 5->7 6->0; one set.
+const EIGHT = `8 1
+0 1 0 -1 1 t 2 p0 -1
+1 0 -1 3 t -1
+2 0 -1 3 ! p0 4 t -1
+3 0 0 -1 0 t -1
+4 0 -1 5 t -1
+5 0 -1 7 t -1
+6 0 -1 0 t -1
+7 0 -1 -1
+`;
+
+let session;
+let page;
+
+before(async () => {
+  session = await openPage();
+  page = session.page;
+});
+
+after(async () => {
+  await session?.browser.close();
+});
+
+// Shows the neighbourhood of `centre` and returns the drawing.
+const neighbourhood = (centre, depth, direction) => session.redrawn(async () => {
+  await page.fill("#depth", String(depth));
+  await page.selectOption("#direction", direction);
+  await page.fill("#find", String(centre));
+  await page.press("#find", "Enter");
+});
+
+// Sets controls without the events a user's change sends: the next action
+// reads them.
+const reset = (values) => page.evaluate((entries) => {
+  for (const [id, value] of Object.entries(entries)) document.getElementById(id).value = value;
+}, values);
+
+const zoom = () => page.evaluate(() => Number(document.getElementById("graph").dataset.zoom));
+const pan = () => page.getAttribute("#graph", "data-pan");
+
+describe("focus views", () => {
+  test("draw each neighbourhood of a known automaton, with stubs for what they leave out", async () => {
+    const whole = await session.redrawn(() => session.open(EIGHT, "eight.txt"));
+    assert.deepEqual(whole.states, [0, 1, 2, 3, 4, 5, 6, 7]);
+    assert.equal(await page.inputValue("#view"), "whole");
+    const table = [
+      [1, "forward", [2, 3, 4], ["3 out", "4 out"]],
+      [2, "forward", [0, 2, 3, 4, 5], ["0 out", "5 out"]],
+      [1, "backward", [0, 2], ["0 in"]],
+      [2, "backward", [0, 2, 3, 6], ["3 in"]],
+      [1, "both", [0, 2, 3, 4], ["0 in", "0 out", "3 in", "4 out"]],
+      [2, "both", [0, 1, 2, 3, 4, 5, 6], ["5 out"]],
+    ];
+    for (const [depth, direction, states, stubs] of table) {
+      const got = await neighbourhood(2, depth, direction);
+      assert.deepEqual(got.states, states, `${direction} ${depth}`);
+      assert.deepEqual(got.helpers.filter((t) => !t.startsWith("init")).sort(), stubs, `${direction} ${depth}`);
+    }
+    assert.equal(await page.inputValue("#view"), "neighbourhood");
+  });
+
+  test("cap a view and count what it leaves out on \"+N more\" stubs", async () => {
+    await page.fill("#cap", "3");
+    const got = await neighbourhood(2, 2, "forward");
+    assert.deepEqual(got.states, [2, 3, 4]);
+    const stubs = await page.$$eval("#graph g.node.stub", (nodes) => nodes.map((n) => n.textContent.trim().replace(/\s+/g, " ")));
+    assert.deepEqual(stubs.sort(), ["3 out +1 more", "4 out +1 more"]);
+    assert.match(await session.text("graph-note"), /2 more states beyond the cap of 3/);
+    await reset({ cap: "150" });
+  });
+
+  test("re-centre on a clicked state, and go back", async () => {
+    const start = await neighbourhood(2, 1, "both");
+    assert.deepEqual(start.states, [0, 2, 3, 4]);
+    const moved = await session.redrawn(() => page.click("#graph g.node.state:has(title:text-is('3'))"));
+    assert.deepEqual(moved.states, [0, 1, 2, 3]);
+    assert.equal(await page.inputValue("#find"), "3");
+    const back = await session.redrawn(() => page.click("#back"));
+    assert.deepEqual(back.states, [0, 2, 3, 4]);
+    assert.equal(await page.inputValue("#find"), "2");
+  });
+
+  test("say so when the state asked for is not there", async () => {
+    await page.fill("#find", "99");
+    await page.press("#find", "Enter");
+    await page.waitForFunction(() => /no state 99/.test(document.getElementById("graph-note").textContent));
+    assert.equal(await page.locator("#graph svg").count(), 0);
+    assert.equal(await page.isDisabled("#download-svg"), true);
+  });
+
+  test("pan and zoom by buttons, keys, wheel and drag, and fit again", async () => {
+    await session.redrawn(() => page.selectOption("#view", "whole"));
+    const fitted = await zoom();
+    await page.click("#zoom-in");
+    assert.ok(Math.abs(await zoom() - fitted * 1.25) < 1e-3, `${fitted} -> ${await zoom()}`);
+    await page.focus("#graph");
+    await page.keyboard.press("-");
+    assert.ok(Math.abs(await zoom() - fitted) < 1e-3, `${fitted} -> ${await zoom()}`);
+    const box = await page.locator("#graph").boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel(0, -300);
+    await page.waitForFunction((z) => Number(document.getElementById("graph").dataset.zoom) > z * 1.2, fitted);
+    const before = await pan();
+    await page.mouse.move(box.x + 20, box.y + 20);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 120, box.y + 70, { steps: 5 });
+    await page.mouse.up();
+    assert.notEqual(await pan(), before);
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("0");
+    assert.ok(Math.abs(await zoom() - fitted) < 1e-3, `${fitted} -> ${await zoom()}`);
+    // Dragging moved the drawing, not the view.
+    assert.equal(await page.inputValue("#view"), "whole");
+  });
+
+  test("fall back to faster settings when dot takes longer than the budget", async () => {
+    await page.fill("#budget", "0.05");
+    const got = await session.redrawn(() => session.open(randomAutomaton(40, 119, 7), "tight.txt"));
+    assert.equal(got.states.length, 40);
+    const by = await session.text("drawn-by");
+    assert.match(by, /^Drawn by (?!dot\.)/);
+    assert.match(by, /dot took over 0\.05 s/);
+    await page.fill("#budget", "3");
+  });
+
+  test("cancel a layout at once, and draw with a fresh worker afterwards", async () => {
+    await page.selectOption("#engine", "dot");
+    await session.open(randomAutomaton(100, 260, 3), "slow.txt");
+    await page.waitForSelector("#cancel:not([disabled])");
+    await page.click("#cancel");
+    const after = await page.evaluate(() => ({
+      busy: document.getElementById("graph").getAttribute("aria-busy"),
+      cancel: document.getElementById("cancel").disabled,
+      svg: document.querySelectorAll("#graph svg").length,
+      download: document.getElementById("download-svg").disabled,
+    }));
+    assert.deepEqual(after, { busy: null, cancel: true, svg: 0, download: true });
+    assert.equal(await page.isVisible("#draw"), true);
+    const got = await session.redrawn(() => page.selectOption("#engine", "auto"));
+    assert.equal(got.states.length, 100);
+    assert.match(await session.text("drawn-by"), /^Drawn by dot -Gnslimit=1/);
+  });
+
+  test("never show an out-of-date drawing unmarked, nor download it", async () => {
+    await session.redrawn(() => session.open(EIGHT, "eight.txt"));
+    // A slow layout of another view: the old drawing is marked meanwhile.
+    await page.selectOption("#engine", "dot");
+    await session.open(randomAutomaton(100, 260, 5), "slow.txt");
+    await page.waitForSelector("#cancel:not([disabled])");
+    const during = await page.evaluate(() => ({
+      busy: document.getElementById("graph").getAttribute("aria-busy"),
+      stale: document.querySelectorAll("#graph .canvas:not(.stale) svg").length,
+      download: document.getElementById("download-svg").disabled,
+    }));
+    assert.deepEqual(during, { busy: "true", stale: 0, download: true });
+    await page.selectOption("#engine", "auto");
+    // A typed edit marks the drawing at once, and the download is the new one.
+    await page.fill("#input", "2 0\n0 1 -1 1 t -1\n1 0 -1 0 t -1\n");
+    assert.equal(await page.getAttribute("#graph", "aria-busy"), "true");
+    const got = await session.drawn();
+    assert.deepEqual(got.states, [0, 1]);
+    const [svg] = await Promise.all([page.waitForEvent("download"), page.click("#download-svg")]);
+    const titles = [...readFileSync(await svg.path(), "utf8").matchAll(/<title>(\d+)<\/title>/g)].map((m) => m[1]);
+    assert.deepEqual(titles.sort(), ["0", "1"]);
+  });
+
+  test("open a large file without putting it into the text box, and show its DOT in part", async () => {
+    let text = "150000 0\n";
+    for (let i = 0; i < 150000; i++) text += `${i} ${i === 0 ? 1 : 0} -1 ${(i + 1) % 150000} t -1\n`;
+    const bytes = Buffer.from(text);
+    await session.redrawn(() => session.open(bytes, "chain.txt"));
+    assert.equal(await page.inputValue("#input"), "");
+    assert.match(await session.text("source"), /^chain\.txt, \d+ bytes/);
+    assert.match(await session.text("file-head"), /^150000 0\n0 1 -1 1 t -1\n1 0 -1 2 t -1\n/);
+    assert.match(await session.text("dot-note"), /this shows its first/);
+    const want = oracle(bytes).dot;
+    const dot = await session.text("dot");
+    assert.ok(dot.length < want.length && want.startsWith(dot) && dot.endsWith("\n"));
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-dot")]);
+    assert.equal(readFileSync(await download.path(), "utf8"), want);
+    await session.converted(() => page.click("#edit-copy"));
+    assert.equal((await page.inputValue("#input")).length, text.length);
+  });
+
+  test("insert a DOT text of a few megabytes whole, in steps", async () => {
+    let text = "30000 0\n";
+    for (let i = 0; i < 30000; i++) text += `${i} 0 -1 ${(i * 7) % 30000} & p1 p2 ${(i + 1) % 30000} t -1\n`;
+    const got = await session.open(text, "mid.txt");
+    assert.equal(got.dot, oracle(Buffer.from(text)).dot);
+    assert.equal(await session.text("dot-note"), "");
+  });
+
+  test("can be used by keyboard alone", async () => {
+    await reset({ find: "", depth: "2", direction: "forward" });
+    await session.redrawn(() => session.open(EIGHT, "eight.txt"));
+    // Every control is reached by Tab, in order.
+    await page.focus("#find");
+    const reached = [];
+    for (let i = 0; i < 30 && !reached.includes("graph"); i++) {
+      reached.push(await page.evaluate(() => document.activeElement.id));
+      await page.keyboard.press("Tab");
+    }
+    const controls = ["find", "depth", "direction", "cap", "edge-cap", "marks", "engine", "budget", "zoom-out", "zoom-in",
+                      "fit", "graph"];
+    assert.deepEqual(reached.filter((id) => controls.includes(id)), controls);
+    // A state by its number, a depth, a direction, Back, zoom: all by keys.
+    await page.focus("#find");
+    let got = await session.redrawn(async () => {
+      await page.keyboard.type("2");
+      await page.keyboard.press("Enter");
+    });
+    assert.deepEqual(got.states, [0, 2, 3, 4, 5]);
+    got = await session.redrawn(async () => {
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("ArrowDown");
+    });
+    assert.deepEqual(got.states, [2, 3, 4]);
+    got = await session.redrawn(async () => {
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("ArrowDown");
+    });
+    assert.deepEqual(got.states, [0, 2]);
+    got = await session.redrawn(async () => {
+      await page.focus("#back");
+      await page.keyboard.press("Enter");
+    });
+    assert.deepEqual(got.states, [2, 3, 4]);
+    await page.focus("#graph");
+    const fitted = await zoom();
+    await page.keyboard.press("+");
+    assert.ok(await zoom() > fitted);
+    // Cancel too.
+    await page.selectOption("#engine", "dot");
+    await session.open(randomAutomaton(100, 260, 9), "slow.txt");
+    await page.waitForSelector("#cancel:not([disabled])");
+    await page.focus("#cancel");
+    await page.keyboard.press("Enter");
+    assert.equal(await page.getAttribute("#graph", "aria-busy"), null);
+    await page.selectOption("#engine", "auto");
+  });
+
+  test("made no network request and logged no error", () => {
+    assert.deepEqual(session.requests, []);
+    assert.deepEqual(session.problems, []);
+  });
+});

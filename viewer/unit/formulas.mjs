@@ -1,0 +1,63 @@
+// Labels for the unit tests: random formula trees, and a plain evaluator
+// that shares nothing with sat.js.
+
+// The value of `label` (compact or input form) under `value(number)`.
+// Recursive: for the tests' small labels only.
+export function evaluate(label, value) {
+  let at = 0;
+  const blanks = () => {
+    while (/\s/.test(label[at] ?? "")) at++;
+  };
+  const formula = () => {
+    blanks();
+    const c = label[at++];
+    switch (c) {
+      case "t": return true;
+      case "f": return false;
+      case "!": return !formula();
+      case "&": { const x = formula(); const y = formula(); return x && y; }
+      case "|": { const x = formula(); const y = formula(); return x || y; }
+      case "i": { const x = formula(); const y = formula(); return !x || y; }
+      case "e": { const x = formula(); const y = formula(); return x === y; }
+      case "p": {
+        blanks();
+        const m = /^[+-]?\d+/.exec(label.slice(at));
+        at += m[0].length;
+        return value(Number(m[0]) || 0);
+      }
+      default: throw new Error(`bad label ${label}`);
+    }
+  };
+  const result = formula();
+  blanks();
+  if (at !== label.length) throw new Error(`bad label ${label}`);
+  return result;
+}
+
+// The distinct proposition numbers of a label.
+export function propositions(label) {
+  return [...new Set([...label.matchAll(/p\s*([+-]?\d+)/g)].map((m) => Number(m[1]) || 0))];
+}
+
+// A random formula of about `size` operands over `numbers`, in the compact
+// form or (with `spaced`) in the input's form: blanks and non-canonical
+// numbers.
+export function randomLabel(random, numbers, size, spaced = false) {
+  const gap = () => (spaced ? [" ", "\t", "\n", "  ", ""][random.below(5)] : "");
+  const atom = () => {
+    const r = random.below(10);
+    if (r === 0) return "t";
+    if (r === 1) return "f";
+    const n = numbers[random.below(numbers.length)];
+    if (!spaced) return `p${n}`;
+    const written = n === 0 ? ["0", "-0", "+0", "000"][random.below(4)] : n > 0 && random.chance(0.3) ? `+00${n}` : `${n}`;
+    return `p${gap()}${written}`;
+  };
+  const tree = (size) => {
+    if (size <= 1) return atom();
+    if (random.below(5) === 0) return `!${gap()}${tree(size - 1)}`;
+    const left = 1 + random.below(size - 1);
+    return `${"&|ie"[random.below(4)]}${gap()}${tree(left)}${gap()}${tree(size - left)}`;
+  };
+  return tree(size);
+}

@@ -1,0 +1,135 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+
+import { formatAssignment, satisfy } from "../sat.js";
+import { evaluate, propositions, randomLabel } from "./formulas.mjs";
+import { seeded } from "./random.mjs";
+
+// Every way of deciding: the truth table where it applies, the decision
+// diagram, and the solver on every label.
+const METHODS = [{}, { tableInputs: 0 }, { tableInputs: 0, bddNodes: 0 }];
+
+// `result` is "sat" with an assignment that satisfies `label` whatever the
+// propositions it leaves free are.
+function assertSatisfies(label, result, random) {
+  assert.equal(result.status, "sat", label);
+  const occurring = new Set(propositions(label));
+  for (const n of result.assignment.keys()) assert.ok(occurring.has(n), `${label}: p${n} does not occur`);
+  for (let round = 0; round < 4; round++) {
+    const free = new Map();
+    const value = (n) => {
+      if (result.assignment.has(n)) return result.assignment.get(n);
+      if (!free.has(n)) free.set(n, random.chance(0.5));
+      return free.get(n);
+    };
+    assert.ok(evaluate(label, value), `${label} under ${formatAssignment(result.assignment)}`);
+  }
+}
+
+// The pigeonhole formula: `pigeons` pigeons in `holes` holes, one each, no
+// two in one hole (unsatisfiable when pigeons > holes, hard for resolution).
+function pigeonhole(pigeons, holes) {
+  const p = (i, j) => `p${i * holes + j}`;
+  const all = (items, op) => items.slice(1).reduce((formula, item) => `${op}${formula}${item}`, items[0]);
+  const parts = [];
+  for (let i = 0; i < pigeons; i++) parts.push(all([...Array(holes).keys()].map((j) => p(i, j)), "|"));
+  for (let j = 0; j < holes; j++) {
+    for (let i = 0; i < pigeons; i++) for (let k = i + 1; k < pigeons; k++) parts.push(`!&${p(i, j)}${p(k, j)}`);
+  }
+  return all(parts, "&");
+}
+
+test("satisfy decides a table of labels", () => {
+  const deep = 100000;
+  const cases = [
+    ["t", "sat"],
+    ["f", "unsat"],
+    ["p0", "sat", [[0, true]]],
+    ["!p0", "sat", [[0, false]]],
+    ["&p0!p0", "unsat"],
+    ["& p0 ! p0", "unsat"],
+    ["e p1 ! p1", "unsat"],
+    ["ep1p1", "sat"],
+    ["|p0!p0", "sat"],
+    ["ip0p0", "sat"],
+    ["!ip0p0", "unsat"],
+    ["!i p3 e p3 p3", "unsat"],
+    ["&ip1p2&p1!p2", "unsat"],
+    ["&ep1p2&p1!p2", "unsat"],
+    ["&!ep1p2&p1!p2", "sat", [[1, true], [2, false]]],
+    ["!|&p0p1|!p0!p1", "unsat"],
+    ["&&&&&&p0p1p2p3p4p5!p6", "sat", [[0, true], [1, true], [2, true], [3, true], [4, true], [5, true], [6, false]]],
+    ["&&&&&&p0p1p2p3p4p5!p3", "unsat"],
+    ["&p-0!p0", "unsat"],
+    ["&p+007!p7", "unsat"],
+    ["& p\n+007 p 7", "sat", [[7, true]]],
+    ["&p-2147483648!p2147483647", "sat", [[-2147483648, true], [2147483647, false]]],
+    ["&p-2147483648!p-2147483648", "unsat"],
+    ["&p-1!p1", "sat", [[-1, true], [1, false]]],
+    ["&f p0", "unsat"],
+    ["|t p0", "sat"],
+    ["!!!!!!t", "sat", []],
+    [pigeonhole(5, 4), "unsat"],
+    [pigeonhole(5, 5), "sat"],
+    [`${"!".repeat(deep)}p0`, "sat", [[0, true]]],
+    [`${"!".repeat(deep + 1)}p0`, "sat", [[0, false]]],
+    [`${"&".repeat(deep)}${"p0".repeat(deep + 1)}`, "sat", [[0, true]]],
+    [`${"&".repeat(deep)}${"p0".repeat(deep)}!p0`, "unsat"],
+    [`${"&p0".repeat(deep)}!p0`, "unsat"],
+    [`${"e".repeat(deep)}${Array.from({ length: deep + 1 }, (_, i) => `p${i}`).join("")}`, "sat"],
+    [`${"|".repeat(deep)}${Array.from({ length: deep + 1 }, (_, i) => `&p${i}!p${i}`).join("")}`, "unsat"],
+    [`${"i".repeat(deep)}${"p1".repeat(deep)}f`, "unsat"], // odd depths are t, even ones p1
+  ];
+  const random = seeded(3);
+  for (const method of METHODS) {
+    for (const [label, status, assignment] of cases) {
+      const name = label.length > 40 ? `${label.slice(0, 40)}… (${label.length})` : label;
+      const result = satisfy(label, method);
+      assert.equal(result.status, status, `${name} ${JSON.stringify(method)}`);
+      if (assignment !== undefined) assert.deepEqual([...result.assignment].sort((a, b) => a[0] - b[0]), assignment, name);
+      if (status === "sat" && label.length < 2000) assertSatisfies(label, result, random);
+    }
+  }
+});
+
+test("satisfy says undecided at its limits and rejects what is not a formula", () => {
+  assert.deepEqual(satisfy("&&p0p1&p2p3", { gates: 4, tableInputs: 0 }), { status: "undecided", assignment: new Map(), reason: "label too large" });
+  assert.equal(satisfy("&&p0p1&p2p3", { gates: 7, tableInputs: 0 }).status, "sat");
+  assert.deepEqual(satisfy(pigeonhole(6, 5), { conflicts: 3, bddNodes: 0 }), { status: "undecided", assignment: new Map(), reason: "search too long" });
+  // A chain of equivalences against a reordering of it: easy for the
+  // diagram, exponential for resolution.
+  const ps = Array.from({ length: 60 }, (_, i) => `p${i}`);
+  const chain = (items) => items.slice(1).reduce((f, p) => `e${f}${p}`, items[0]);
+  const parity = `!e${chain(ps)}${chain([...ps.filter((_, i) => i % 2 === 0), ...ps.filter((_, i) => i % 2 === 1)])}`;
+  assert.equal(satisfy(parity).status, "unsat");
+  assert.deepEqual(satisfy(parity, { bddNodes: 0, visits: 100000 }), { status: "undecided", assignment: new Map(), reason: "search too long" });
+  for (const label of ["", " ", "&p0", "p", "p-", "p 1x", "x", "T", "tt", "!", "p2147483648", "p-2147483649", '"']) {
+    assert.throws(() => satisfy(label), SyntaxError, JSON.stringify(label));
+  }
+});
+
+test("satisfy agrees with all assignments on seeded random labels", () => {
+  const random = seeded(29);
+  const extremes = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1, 2147483647, -2147483648, 1000];
+  for (let round = 0; round < 4000; round++) {
+    const count = 1 + random.below(10);
+    const numbers = [...extremes].sort(() => random.next() - 0.5).slice(0, count);
+    const label = randomLabel(random, numbers, 1 + random.below(24), random.chance(0.3));
+    const occurring = propositions(label);
+    let satisfiable = false;
+    for (let row = 0; row < 2 ** occurring.length && !satisfiable; row++) {
+      const values = new Map(occurring.map((n, j) => [n, ((row >> j) & 1) === 1]));
+      satisfiable = evaluate(label, (n) => values.get(n));
+    }
+    for (const method of METHODS) {
+      const result = satisfy(label, method);
+      if (satisfiable) assertSatisfies(label, result, random);
+      else assert.equal(result.status, "unsat", label);
+    }
+  }
+});
+
+test("formatAssignment lists the literals in ascending order", () => {
+  assert.equal(formatAssignment(new Map()), "true");
+  assert.equal(formatAssignment(new Map([[3, false], [0, true], [-2, false]])), "¬p-2 ∧ p0 ∧ ¬p3");
+});

@@ -1,0 +1,207 @@
+// The views the page draws, as Graphviz DOT text made from the model: the
+// whole automaton, one state's neighbourhood, or an accepted lasso with its
+// neighbourhood. A view draws at most `cap` states and `edgeCap`
+// transitions; every transition it leaves out is counted on a dashed
+// "+N more" stub at the drawn state it leaves or enters, never dropped
+// silently. No DOM: it runs in the page's analysis worker.
+//
+// Node names: a state is its number, as in the converter's DOT, so that
+// Graphviz titles it with the number; helper nodes ("+N more" stubs, the
+// invisible points of the initial arrows) have names that are not numbers.
+import { neighbourhood } from "./model.js";
+
+// One colour per acceptance set, told apart on white and by most readers
+// with a colour vision deficiency; sets beyond the list reuse it.
+export const SET_COLOURS = ["#d62728", "#1f77b4", "#2ca02c", "#9467bd", "#ff7f0e", "#17becf", "#8c564b", "#e377c2",
+                            "#bcbd22", "#555555"];
+export const setColour = (set) => SET_COLOURS[set % SET_COLOURS.length];
+
+const LASSO_COLOUR = "#e67e00";
+const UNUSABLE_COLOUR = "#999999";
+
+// The states `direction` reaches within `depth` steps of every state of
+// `centres`, in breadth-first order, at most `limit` of them.
+function around(model, centres, depth, direction, limit) {
+  if (centres.length === 1) return neighbourhood(model, centres[0], depth, direction, limit).nodes;
+  const seen = new Uint8Array(model.size);
+  const nodes = [];
+  for (const c of centres) {
+    if (!seen[c]) {
+      seen[c] = 1;
+      nodes.push(c);
+    }
+  }
+  const forward = direction !== "backward";
+  const backward = direction !== "forward";
+  let levelEnd = nodes.length;
+  for (let head = 0, d = 0; head < nodes.length && nodes.length < limit && d < depth; head++) {
+    const v = nodes[head];
+    const reach = (w) => {
+      if (!seen[w] && nodes.length < limit) {
+        seen[w] = 1;
+        nodes.push(w);
+      }
+    };
+    if (forward) for (let k = model.outStart[v]; k < model.outStart[v + 1]; k++) reach(model.edgeTarget[model.outEdges[k]]);
+    if (backward) for (let k = model.inStart[v]; k < model.inStart[v + 1]; k++) reach(model.edgeSource[model.inEdges[k]]);
+    if (head + 1 === levelEnd) {
+      d++;
+      levelEnd = nodes.length;
+    }
+  }
+  return nodes;
+}
+
+// The states the view draws, in the order they are taken before the cap.
+function chooseStates(model, request, lasso) {
+  const limit = Math.max(1, request.cap);
+  if (request.kind === "whole") {
+    if (model.size <= limit) return Array.from({ length: model.size }, (_, i) => i);
+    // Too many: the states nearest the initial ones, then the rest in order.
+    const initial = [];
+    for (let i = 0; i < model.size; i++) if (model.filled[i]) initial.push(i);
+    const nodes = initial.length === 0 ? [] : around(model, initial, Infinity, "forward", limit);
+    const taken = new Uint8Array(model.size);
+    for (const v of nodes) taken[v] = 1;
+    for (let i = 0; i < model.size && nodes.length < limit; i++) if (!taken[i]) nodes.push(i);
+    return nodes;
+  }
+  if (request.kind === "lasso") {
+    if (!lasso) throw new Error("this automaton has no accepted lasso");
+    const own = [...lasso.prefix, ...lasso.cycle];
+    // The lasso itself is always drawn whole; the cap limits what surrounds it.
+    return around(model, own, request.depth, request.direction, Math.max(limit, new Set(own).size));
+  }
+  return around(model, [request.centre], request.depth, request.direction, limit);
+}
+
+const quote = (name) => `"${name}"`;
+
+// The DOT of `request` = { kind: "whole" | "neighbourhood" | "lasso",
+// centre (node index, for a neighbourhood), depth, direction, cap, edgeCap,
+// marks (whether to draw the acceptance reading) }. `reading` is null (input
+// the converter rejected), or the acceptance reading: { setCount, accepting
+// (per node), unusable (per edge), lasso (null or node and edge indices) }.
+// Returns { dot, xdot (the same with edge labels as xlabel),
+// states (the drawn states' numbers), transitions (drawn), leftOut
+// (transitions on stubs), cut (states of the view beyond the cap), nodes
+// and edges (Graphviz's counts, helpers included) }.
+export function viewDot(model, request, reading = null) {
+  const marks = request.marks && reading !== null ? reading : null;
+  const lasso = request.kind === "lasso" ? reading?.lasso : null;
+  const nodes = chooseStates(model, request, lasso);
+  const drawn = new Int32Array(model.size).fill(-1);
+  nodes.forEach((v, i) => { drawn[v] = i; });
+  const forward = request.kind === "whole" || request.direction !== "backward";
+  const backward = request.kind === "whole" || request.direction !== "forward";
+  const edgeCap = Math.max(0, request.edgeCap);
+
+  // Which transitions are drawn: the lasso's first, then by drawn state in
+  // view order, so that the cap keeps the nearest ones.
+  const edges = [];
+  const taken = new Set();
+  const highlighted = new Set(lasso ? lasso.edges : []);
+  for (const e of highlighted) {
+    edges.push(e);
+    taken.add(e);
+  }
+  const outMore = new Uint32Array(nodes.length);
+  const inMore = new Uint32Array(nodes.length);
+  for (let i = 0; i < nodes.length; i++) {
+    const v = nodes[i];
+    for (let k = model.outStart[v]; k < model.outStart[v + 1]; k++) {
+      const e = model.outEdges[k];
+      if (taken.has(e)) continue;
+      if (drawn[model.edgeTarget[e]] >= 0 && edges.length < edgeCap) {
+        edges.push(e);
+      } else if (drawn[model.edgeTarget[e]] >= 0 || forward) {
+        outMore[i]++;
+      }
+    }
+    if (backward) {
+      for (let k = model.inStart[v]; k < model.inStart[v + 1]; k++) {
+        if (drawn[model.edgeSource[model.inEdges[k]]] < 0) inMore[i]++;
+      }
+    }
+  }
+
+  // The view's states beyond the cap, for the note under the drawing.
+  let cut = 0;
+  if (request.kind === "whole") cut = model.size - nodes.length;
+  else if (nodes.length >= request.cap) {
+    const centres = lasso ? [...lasso.prefix, ...lasso.cycle] : [request.centre];
+    cut = around(model, centres, request.depth, request.direction, Infinity).length - nodes.length;
+  }
+
+  const lines = [];
+  const lassoStates = new Set(lasso ? [...lasso.prefix, ...lasso.cycle] : []);
+  let helpers = 0;
+  let helperEdges = 0;
+  for (let i = 0; i < nodes.length; i++) {
+    const v = nodes[i];
+    const name = model.ids[v];
+    const attributes = [];
+    if (model.filled[v]) attributes.push("style=filled");
+    attributes.push(marks === null ? `label="${plainLabel(model, v)}"` : `label=${markedLabel(model, v, marks.setCount)}`);
+    if (marks !== null && marks.accepting[v]) attributes.push("peripheries=2");
+    // A filled node takes its fill from `color` unless told otherwise.
+    if (lassoStates.has(v)) attributes.push(`color="${LASSO_COLOUR}"`, "fillcolor=lightgrey", "penwidth=2.5");
+    lines.push(`${name}[${attributes.join(",")}];`);
+    if (marks !== null && model.filled[v]) {
+      lines.push(`${quote(`init ${name}`)}[shape=point,style=invis,width=0.05,label=""];`,
+                 `${quote(`init ${name}`)}->${name}[label=""];`);
+      helpers++;
+      helperEdges++;
+    }
+    if (outMore[i] > 0) {
+      const stub = quote(`${name} out`);
+      lines.push(`${stub}[shape=box,style="dashed,rounded",color="#888888",fontcolor="#555555",label="+${outMore[i]} more"];`,
+                 `${name}->${stub}[style=dashed,color="#888888",label=""];`);
+      helpers++;
+      helperEdges++;
+    }
+    if (inMore[i] > 0) {
+      const stub = quote(`${name} in`);
+      lines.push(`${stub}[shape=box,style="dashed,rounded",color="#888888",fontcolor="#555555",label="+${inMore[i]} more"];`,
+                 `${stub}->${name}[style=dashed,color="#888888",label=""];`);
+      helpers++;
+      helperEdges++;
+    }
+  }
+  const edgeLine = (e, attribute) => {
+    const attributes = [`${attribute}="${model.labels[e]}"`];
+    if (highlighted.has(e)) attributes.push(`color="${LASSO_COLOUR}"`, "penwidth=2.5", `fontcolor="${LASSO_COLOUR}"`);
+    else if (marks !== null && marks.unusable[e]) attributes.push("style=dashed", `color="${UNUSABLE_COLOUR}"`, `fontcolor="${UNUSABLE_COLOUR}"`);
+    return `${model.ids[model.edgeSource[e]]}->${model.ids[model.edgeTarget[e]]}[${attributes.join(",")}];`;
+  };
+  const head = "digraph g {\nrankdir=LR;\nnode[shape=circle];\nedge[fontsize=10];\n";
+  const body = lines.join("\n");
+  const graph = (attribute) => `${head}${body}\n${edges.map((e) => edgeLine(e, attribute)).join("\n")}\n}\n`;
+  let leftOut = 0;
+  for (let i = 0; i < nodes.length; i++) leftOut += outMore[i] + inMore[i];
+  return {
+    dot: graph("label"),
+    xdot: graph("xlabel"),
+    states: nodes.map((v) => model.ids[v]),
+    transitions: edges.length,
+    leftOut,
+    cut,
+    nodes: nodes.length + helpers,
+    edges: edges.length + helperEdges,
+  };
+}
+
+// The converter's own label: the number, then the tags after a line break.
+function plainLabel(model, v) {
+  const tags = model.tags[v];
+  return tags.length === 0 ? `${model.ids[v]}` : `${model.ids[v]}\\n${tags.join(",")}`;
+}
+
+// The same text as an HTML-like label, each tag in its set's colour and a
+// tag that names no set (not below the set count) in grey.
+function markedLabel(model, v, setCount) {
+  const tags = model.tags[v];
+  if (tags.length === 0) return `<${model.ids[v]}>`;
+  const marked = tags.map((t) => `<font color="${t < setCount ? setColour(t) : UNUSABLE_COLOUR}">${t < setCount ? `<b>${t}</b>` : t}</font>`);
+  return `<${model.ids[v]}<br/>${marked.join(",")}>`;
+}
