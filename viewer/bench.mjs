@@ -35,7 +35,10 @@ const chromiumPath = process.env.AUT2DOT_CHROMIUM || "/usr/bin/chromium";
 const browser = await chromium.launch({
   executablePath: chromiumPath,
   args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
+         "--disable-component-update", "--disable-sync"],
+  // Playwright turns Chromium's sandbox off unless asked; it cannot start
+  // as root, but anyone else keeps it.
+  chromiumSandbox: process.getuid?.() !== 0,
 });
 
 // In the page before its own script: the time of each user action (taken

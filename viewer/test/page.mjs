@@ -54,7 +54,10 @@ export async function openPage() {
   const browser = await chromium.launch({
     executablePath: findChromium(),
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
+           "--disable-component-update", "--disable-sync"],
+    // Playwright turns Chromium's sandbox off unless asked; it cannot start
+    // as root, but anyone else keeps it.
+    chromiumSandbox: process.getuid?.() !== 0,
   });
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
   const requests = [];
