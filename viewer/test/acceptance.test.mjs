@@ -121,7 +121,8 @@ describe("the acceptance reading", () => {
     await page.waitForTimeout(300);
     assert.equal(await session.text("verdict"), "");
     assert.equal(await page.getAttribute("#lasso", "data-cycle"), null);
-    assert.equal(await page.isDisabled("#view option[value=lasso]"), true);
+    // The option's own property: what a user can pick from the list.
+    assert.equal(await page.$eval("#view option[value=lasso]", (option) => option.disabled), true);
   });
 
   test("made no network request and logged no error", () => {
