@@ -140,8 +140,6 @@ function describe(model, reading) {
       })),
     };
   }
-  let accepting = 0;
-  for (let v = 0; v < model.size; v++) accepting += reading.accepting[v];
   return {
     verdict: reading.verdict,
     reason: reading.reason,
@@ -150,7 +148,6 @@ function describe(model, reading) {
     transitions: model.edgeCount,
     unsatisfiable,
     undecided,
-    accepting,
     colours: Array.from({ length: Math.min(model.setCount, SET_COLOURS.length) }, (_, s) => setColour(s)),
   };
 }
@@ -202,7 +199,6 @@ self.onmessage = async (event) => {
   const message = event.data;
   if (message.type === "init") {
     convert = await loadConverter(message.converter);
-    self.postMessage({ type: "ready" });
     pump();
     return;
   }

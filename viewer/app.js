@@ -99,9 +99,15 @@ async function main() {
     submit(utf8.encode(input.value), { isFresh, isImmediate: isFresh });
   }
 
+  // A file read that ends after newer input (typed, or another file) is
+  // dropped: the newer input stays.
+  let opening = 0;
   async function fromFile(file) {
     if (!file) return;
+    const ticket = ++opening;
+    const before = generation;
     const bytes = new Uint8Array(await file.arrayBuffer());
+    if (ticket !== opening || before !== generation) return;
     name = file.name.replace(/\.[^.]*$/, "") || "automaton";
     $("source").textContent = `${file.name}, ${bytes.length} bytes`;
     if (bytes.length > LARGE_FILE) {
@@ -133,7 +139,7 @@ async function main() {
     else if (message.type === "view") viewAnswered(message);
     else if (message.type === "failed") {
       console.warn(message.error);
-      pane.clear(`The page failed to read this automaton: ${message.error.split("\n")[0]}`);
+      clearPane(`The page failed to read this automaton: ${message.error.split("\n")[0]}`);
     }
   };
 
@@ -164,7 +170,7 @@ async function main() {
       document.documentElement.dataset.ready = "true";
     });
     if (!message.complete) {
-      pane.clear(message.output.length === 0 ? "Nothing to draw yet." : "Nothing to draw: the graph was cut short by the error.");
+      clearPane(message.output.length === 0 ? "Nothing to draw yet." : "Nothing to draw: the graph was cut short by the error.");
     }
   }
 
@@ -312,7 +318,7 @@ async function main() {
     pane.busy();
     showLegend();
     if (settings.kind === "neighbourhood" && !/^\d+$/.test(settings.centre)) {
-      pane.clear(settings.centre === "" ? "Type the number of a state to see its neighbourhood." : `"${settings.centre}" is not a state number.`);
+      clearPane(settings.centre === "" ? "Type the number of a state to see its neighbourhood." : `"${settings.centre}" is not a state number.`);
       return;
     }
     analysis.postMessage({ type: "view", generation, token, request: {
@@ -352,17 +358,20 @@ async function main() {
   function viewAnswered(message) {
     if (message.token !== token) return;
     if (message.error !== undefined) {
-      pane.clear(message.error);
+      clearPane(message.error);
       return;
     }
     if (view.kind === "neighbourhood" && String(message.centre) !== view.centre) {
       view = { ...view, centre: String(message.centre) };
       $("find").value = view.centre;
     }
-    if (message.nodes > DRAW_AT_ONCE.nodes || message.edges > DRAW_AT_ONCE.edges) {
+    // Counted as the cap counts, without the "+N more" stubs and the
+    // initial arrows' points, which cost Graphviz little.
+    if (message.states.length > DRAW_AT_ONCE.nodes || message.transitions > DRAW_AT_ONCE.edges) {
       pending = message;
-      pane.clear(`This view has ${plural(message.states.length, "state")} and ${plural(message.transitions, "transition")}, ` +
-                 "more than the page lays out by itself: it may take a while (Cancel stops it).");
+      clearPane(`This view has ${plural(message.states.length, "state")} and ${plural(message.transitions, "transition")}, ` +
+                `more than the page lays out by itself (${DRAW_AT_ONCE.nodes} states and ${DRAW_AT_ONCE.edges} transitions): ` +
+                "it may take a while (Cancel stops it).");
       $("draw").hidden = false;
       return;
     }
@@ -373,9 +382,10 @@ async function main() {
   function draw(message) {
     drawing = message;
     pending = null;
+    $("cancel").disabled = false;
+    keepFocus($("draw"), $("cancel"));
     $("draw").hidden = true;
     pane.busy();
-    $("cancel").disabled = false;
     $("drawn-by").textContent = "";
     $("graph-note").textContent = "Drawing…";
     const settings = view;
@@ -398,7 +408,7 @@ async function main() {
       },
       failed: (why) => {
         showLayoutIdle();
-        if (drawnToken === token) pane.clear(why);
+        if (drawnToken === token) clearPane(why);
       },
     });
   }
@@ -416,7 +426,15 @@ async function main() {
     return `${parts.join("; ")}. Click a state to centre on it.`;
   }
 
+  // No drawing, and nothing said about one: only `note`.
+  function clearPane(note) {
+    pane.clear(note);
+    $("drawn-by").textContent = "";
+    $("elapsed").textContent = "";
+  }
+
   function showLayoutIdle() {
+    keepFocus($("cancel"), $("graph"));
     $("cancel").disabled = true;
   }
 
@@ -428,19 +446,29 @@ async function main() {
 
   function cancel() {
     if (!layout.stop()) return;
-    showLayoutIdle();
-    token++;
-    $("drawn-by").textContent = "";
-    $("elapsed").textContent = "Cancelled.";
-    pane.clear("The layout was cancelled. A smaller depth or cap, or a faster layout, draws sooner; " +
-               "\"Draw it\" tries again.");
     pending = drawing;
     $("draw").hidden = false;
+    keepFocus($("cancel"), $("draw"));
+    showLayoutIdle();
+    token++;
+    clearPane("The layout was cancelled. A smaller depth or cap, or a faster layout, draws sooner; " +
+              "\"Draw it\" tries again.");
+    $("elapsed").textContent = "Cancelled.";
+  }
+
+  // A button that disappears or is disabled while it has the focus hands
+  // it on to `to`, so that a keyboard user is not sent back to the top.
+  function keepFocus(from, to) {
+    if (document.activeElement === from) to.focus();
   }
 
   // ---- wiring ----
 
-  input.addEventListener("input", fromText);
+  input.addEventListener("input", () => {
+    // Typed over a file the text area did not hold: no longer that file.
+    if (fileBytes !== null) name = "automaton";
+    fromText();
+  });
   $("file").addEventListener("change", (event) => {
     fromFile(event.target.files[0]);
     event.target.value = "";

@@ -52,10 +52,6 @@ class Layout {
     return worker;
   }
 
-  get running() {
-    return this.job !== null;
-  }
-
   // job: { view (the worker's view answer), engine ("auto" or a key of
   // ENGINES), budget (ms), done(svg, engine key, notes), failed(message),
   // progress(elapsed ms, engine key) }.

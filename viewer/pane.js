@@ -4,7 +4,9 @@
 
 // The DOT pane gets at most this much text in one task, and shows only the
 // beginning of a DOT text above DOT_SHOWN (Download DOT gives all of it).
-const DOT_STEP = 512 * 1024;
+// Steps of 512 KB made the first rendering of a 1 MB beginning one task of
+// 250 ms; of 64 KB, about 100 ms.
+const DOT_STEP = 64 * 1024;
 const DOT_SHOWN = 4 * 1024 * 1024;
 const DOT_PREFIX = 1024 * 1024;
 

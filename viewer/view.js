@@ -135,8 +135,13 @@ export function viewDot(model, request, reading = null) {
 
   const lines = [];
   const lassoStates = new Set(lasso ? [...lasso.prefix, ...lasso.cycle] : []);
+  // Each helper node comes with one edge to or from its state.
   let helpers = 0;
-  let helperEdges = 0;
+  const helper = (node, attributes, edge, edgeAttributes) => {
+    lines.push(`${node}[${attributes}];`, `${edge}[${edgeAttributes}];`);
+    helpers++;
+  };
+  const stubLook = 'style="dashed,rounded",color="#888888"';
   for (let i = 0; i < nodes.length; i++) {
     const v = nodes[i];
     const name = model.ids[v];
@@ -148,24 +153,18 @@ export function viewDot(model, request, reading = null) {
     if (lassoStates.has(v)) attributes.push(`color="${LASSO_COLOUR}"`, "fillcolor=lightgrey", "penwidth=2.5");
     lines.push(`${name}[${attributes.join(",")}];`);
     if (marks !== null && model.filled[v]) {
-      lines.push(`${quote(`init ${name}`)}[shape=point,style=invis,width=0.05,label=""];`,
-                 `${quote(`init ${name}`)}->${name}[label=""];`);
-      helpers++;
-      helperEdges++;
+      const point = quote(`init ${name}`);
+      helper(point, 'shape=point,style=invis,width=0.05,label=""', `${point}->${name}`, 'label=""');
     }
     if (outMore[i] > 0) {
       const stub = quote(`${name} out`);
-      lines.push(`${stub}[shape=box,style="dashed,rounded",color="#888888",fontcolor="#555555",label="+${outMore[i]} more"];`,
-                 `${name}->${stub}[style=dashed,color="#888888",label=""];`);
-      helpers++;
-      helperEdges++;
+      helper(stub, `shape=box,${stubLook},fontcolor="#555555",label="+${outMore[i]} more"`, `${name}->${stub}`,
+             'style=dashed,color="#888888",label=""');
     }
     if (inMore[i] > 0) {
       const stub = quote(`${name} in`);
-      lines.push(`${stub}[shape=box,style="dashed,rounded",color="#888888",fontcolor="#555555",label="+${inMore[i]} more"];`,
-                 `${stub}->${name}[style=dashed,color="#888888",label=""];`);
-      helpers++;
-      helperEdges++;
+      helper(stub, `shape=box,${stubLook},fontcolor="#555555",label="+${inMore[i]} more"`, `${stub}->${name}`,
+             'style=dashed,color="#888888",label=""');
     }
   }
   const edgeLine = (e, attribute) => {
@@ -187,7 +186,7 @@ export function viewDot(model, request, reading = null) {
     leftOut,
     cut,
     nodes: nodes.length + helpers,
-    edges: edges.length + helperEdges,
+    edges: edges.length + helpers,
   };
 }
 

@@ -199,6 +199,26 @@ describe("focus views", () => {
     assert.equal(await session.text("dot-note"), "");
   });
 
+  test("keep the newer input when a file opened before it is read after it, and name downloads after it", async () => {
+    // The file shown above is not in the text box; then, in one task, a
+    // file is chosen and text typed, so the file is read after the typing.
+    const got = await session.redrawn(() => session.converted(() => page.evaluate(() => {
+      const files = new DataTransfer();
+      files.items.add(new File(["3 0\n0 1 -1 1 t -1\n1 0 -1 2 t -1\n2 0 -1 -1\n"], "late.txt"));
+      const file = document.getElementById("file");
+      file.files = files.files;
+      file.dispatchEvent(new Event("change"));
+      const input = document.getElementById("input");
+      input.value = "2 0\n0 1 -1 1 t -1\n1 0 -1 0 t -1\n";
+      input.dispatchEvent(new Event("input"));
+    })));
+    assert.deepEqual(got.states, [0, 1]);
+    assert.equal(await page.inputValue("#input"), "2 0\n0 1 -1 1 t -1\n1 0 -1 0 t -1\n");
+    assert.equal(await session.text("source"), "");
+    const [svg] = await Promise.all([page.waitForEvent("download"), page.click("#download-svg")]);
+    assert.match(svg.suggestedFilename(), /^automaton-/);
+  });
+
   test("can be used by keyboard alone", async () => {
     await reset({ find: "", depth: "2", direction: "forward" });
     await session.redrawn(() => session.open(EIGHT, "eight.txt"));
@@ -245,6 +265,8 @@ describe("focus views", () => {
     await page.focus("#cancel");
     await page.keyboard.press("Enter");
     assert.equal(await page.getAttribute("#graph", "aria-busy"), null);
+    // The focus stays on the controls: "Draw it" takes it from Cancel.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "draw");
     await page.selectOption("#engine", "auto");
   });
 
