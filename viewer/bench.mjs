@@ -48,9 +48,34 @@ function instrument() {
   for (const type of ["change", "click", "keydown"]) {
     document.addEventListener(type, () => window.bench.actions.push(performance.now()), true);
   }
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) window.bench.longest = Math.max(window.bench.longest, entry.duration);
-  }).observe({ type: "longtask", buffered: true });
+  const longTasks = (entries) => {
+    for (const entry of entries) window.bench.longest = Math.max(window.bench.longest, entry.duration);
+  };
+  // Long tasks, and long animation frames, which also count the style,
+  // layout and paint work a task leaves for its frame (inserting a big text).
+  window.bench.tasks = new PerformanceObserver((list) => longTasks(list.getEntries()));
+  window.bench.tasks.observe({ entryTypes: ["longtask", "long-animation-frame"] });
+  // And a heartbeat: the longest gap between two timer ticks is the longest
+  // time the main thread could not answer, whatever kept it (work run from
+  // the test driver, which the observers do not report, or a frame's
+  // rendering).
+  let last = performance.now();
+  const beat = () => {
+    const now = performance.now();
+    window.bench.longest = Math.max(window.bench.longest, now - last < 50 ? 0 : now - last);
+    last = now;
+    setTimeout(beat, 0);
+  };
+  setTimeout(beat, 0);
+  // Long tasks are reported some time after they end: the work the page
+  // goes on doing after the last test holds (the DOT pane filled in steps)
+  // counts too, so this waits for the page to settle and takes what the
+  // observer holds.
+  window.bench.settled = async () => {
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    longTasks(window.bench.tasks.takeRecords());
+    return window.bench.longest;
+  };
   // Resolves with the time at which `test` first holds, checked on every change of the page.
   window.bench.when = (test) => new Promise((resolve) => {
     const check = () => {
@@ -86,9 +111,9 @@ async function timed(page, tests, action) {
   }, tests);
   await action();
   return page.evaluate(async () => {
-    const result = { longest: window.bench.longest };
+    const result = {};
     for (const [name, at] of await Promise.all(window.bench.done)) result[name] = at - window.bench.actions[0];
-    result.longest = window.bench.longest;
+    result.longest = await window.bench.settled();
     return result;
   });
 }
@@ -151,7 +176,7 @@ for (let run = 0; run < runs; run++) {
   await page.close();
 
   // 100,000 states: opened -> overview and verdict, and the longest
-  // main-thread task until the first drawing is shown.
+  // main-thread task until the page has settled after the first drawing.
   page = await freshPage();
   n = await drawings(page);
   t = await timed(page, { overview: overviewShown(100000), verdict: verdictShown(100000), drawn: drawn(n) },
@@ -178,9 +203,11 @@ const rows = [
   ["same: click a drawn state → its neighbourhood drawn", s("click 10k"), "≤ 1 s"],
   ["100,000 states / 500,000 transitions: file opened → overview shown", s("overview 100k"), "≤ 5 s"],
   ["same: verdict and lasso shown, after the overview", s("verdict 100k"), "≤ 5 s"],
-  // The Long Tasks API reports tasks of 50 ms and more.
-  ["same: longest main-thread task, until drawn",
-   median(figures["longest task 100k"]) === 0 ? "none of 50 ms" : ms("longest task 100k"), "≤ 200 ms"],
+  // The worst of the runs, not their median: a target on every task. Gaps
+  // and tasks under 50 ms are not counted.
+  ["same: longest main-thread task, until drawn and settled (the worst run)",
+   Math.max(...figures["longest task 100k"]) === 0 ? "under 50 ms" : `${Math.round(Math.max(...figures["longest task 100k"]))} ms`,
+   "≤ 200 ms"],
   [`300 states / 1,500 transitions, whole, cap raised: drawn (${figures["whole 300 by"].at(-1).replace(/^Drawn by |\.$/g, "")})`,
    s("whole 300"), "≤ 10 s"],
   ["10 states: file opened → drawn", s("small"), "≤ 0.15 s"],
