@@ -248,20 +248,28 @@ export function buildModel(dot, setCount = 0) {
   };
 }
 
-// The states within `depth` steps of `centre` (a node index): { nodes: the
-// centre first, then by distance, in breadth-first order; distance: a Map
-// from node index to its distance }. `direction` is "forward" (along
+// The states within `depth` steps of `centre` (a node index, or an array of
+// them, all at distance 0 and first in the order given, each once): { nodes:
+// the centres first, then by distance, in breadth-first order; distance: a
+// Map from node index to its distance }. `direction` is "forward" (along
 // transitions), "backward" (against them) or "both" (either way). At most
-// `limit` nodes are collected; the first ones of a breadth-first order are
-// still the nearest.
+// `limit` nodes are collected (never fewer than the centres); the first ones
+// of a breadth-first order are still the nearest.
 export function neighbourhood(model, centre, depth, direction = "forward", limit = Infinity) {
-  if (!(centre >= 0 && centre < model.size)) throw new RangeError(`no state at index ${centre}`);
+  const centres = Array.isArray(centre) ? centre : [centre];
+  for (const c of centres) if (!(c >= 0 && c < model.size)) throw new RangeError(`no state at index ${c}`);
   const forward = direction === "forward" || direction === "both";
   const backward = direction === "backward" || direction === "both";
   if (!forward && !backward) throw new RangeError(`unknown direction ${direction}`);
   const { outStart, outEdges, edgeTarget, inStart, inEdges, edgeSource } = model;
-  const nodes = [centre];
-  const distance = new Map([[centre, 0]]);
+  const nodes = [];
+  const distance = new Map();
+  for (const c of centres) {
+    if (!distance.has(c)) {
+      distance.set(c, 0);
+      nodes.push(c);
+    }
+  }
   const reach = (w, d) => {
     if (nodes.length < limit && !distance.has(w)) {
       distance.set(w, d);

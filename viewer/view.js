@@ -21,36 +21,8 @@ const UNUSABLE_COLOUR = "#999999";
 
 // The states `direction` reaches within `depth` steps of every state of
 // `centres`, in breadth-first order, at most `limit` of them.
-function around(model, centres, depth, direction, limit) {
-  if (centres.length === 1) return neighbourhood(model, centres[0], depth, direction, limit).nodes;
-  const seen = new Uint8Array(model.size);
-  const nodes = [];
-  for (const c of centres) {
-    if (!seen[c]) {
-      seen[c] = 1;
-      nodes.push(c);
-    }
-  }
-  const forward = direction !== "backward";
-  const backward = direction !== "forward";
-  let levelEnd = nodes.length;
-  for (let head = 0, d = 0; head < nodes.length && nodes.length < limit && d < depth; head++) {
-    const v = nodes[head];
-    const reach = (w) => {
-      if (!seen[w] && nodes.length < limit) {
-        seen[w] = 1;
-        nodes.push(w);
-      }
-    };
-    if (forward) for (let k = model.outStart[v]; k < model.outStart[v + 1]; k++) reach(model.edgeTarget[model.outEdges[k]]);
-    if (backward) for (let k = model.inStart[v]; k < model.inStart[v + 1]; k++) reach(model.edgeSource[model.inEdges[k]]);
-    if (head + 1 === levelEnd) {
-      d++;
-      levelEnd = nodes.length;
-    }
-  }
-  return nodes;
-}
+const around = (model, centres, depth, direction, limit) =>
+  neighbourhood(model, centres, depth, direction, limit).nodes;
 
 // The states the view draws, in the order they are taken before the cap.
 function chooseStates(model, request, lasso) {

@@ -136,6 +136,13 @@ test("neighbourhood, components and overview on small automata", () => {
     assert.equal(hood.distance.size, nodes.length);
   }
   assert.deepEqual(neighbourhood(m, 0, 5, "forward", 2).nodes, [0, 1]);
+  // Several centres: each once, first and at distance 0, in the order given;
+  // a limit below their number still keeps them all.
+  const several = neighbourhood(m, [3, 4, 3], 1, "backward");
+  assert.deepEqual(numbers(m, several.nodes), [3, 4, 2]);
+  assert.deepEqual(several.nodes.map((v) => several.distance.get(v)), [0, 0, 1]);
+  assert.deepEqual(numbers(m, neighbourhood(m, [3, 4], 1, "backward", 1).nodes), [3, 4]);
+  assert.throws(() => neighbourhood(m, [0, 6], 1, "forward"), RangeError);
   assert.throws(() => neighbourhood(m, 6, 1, "forward"), RangeError);
   assert.throws(() => neighbourhood(m, 0, 1, "sideways"), RangeError);
 
