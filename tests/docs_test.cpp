@@ -78,6 +78,16 @@ TEST(Docs, OneVersionEverywhere) {
         << "NEWS.md's newest entry is not " << version;
 }
 
+// The project's address is set once too: the README clones from it and the
+// man page sends bug reports to its issues.
+TEST(Docs, OneAddressEverywhere) {
+    const std::string address = AUT2DOT_HOMEPAGE;
+    EXPECT_NE(file(source_dir / "README.md").find("\ngit clone " + address + ".git && cd aut2dot\n"), std::string::npos)
+        << "README's clone block does not clone " << address;
+    EXPECT_NE(file(source_dir / "man/aut2dot.1").find("\n.UR " + address + "/issues\n"), std::string::npos)
+        << "the man page does not send bug reports to " << address;
+}
+
 TEST(Docs, LicenceIsStated) {
     EXPECT_NE(file(source_dir / "LICENSE").find("MIT License\n\nCopyright (c) "), std::string::npos);
     EXPECT_NE(file(source_dir / "LICENSE").find(" the aut2dot authors\n"), std::string::npos);
