@@ -90,22 +90,26 @@ function read(model, usable, initial) {
     }
   }
 
-  // Which reachable cycles meet every set: count the distinct sets per
-  // component.
+  // Which reachable cycles meet every set: the distinct sets among each
+  // live component's states, one component at a time (its reachable
+  // states grouped by a counting sort), so that no key has to combine a
+  // component and a set.
   const live = new Uint8Array(sccs.count);
   for (const v of order) if (sccs.cyclic[sccs.of[v]]) live[sccs.of[v]] = 1;
+  const first = new Uint32Array(sccs.count + 1);
+  for (const v of order) if (live[sccs.of[v]]) first[sccs.of[v] + 1]++;
+  for (let c = 0; c < sccs.count; c++) first[c + 1] += first[c];
+  const members = new Uint32Array(first[sccs.count]);
+  const next = first.slice(0, sccs.count);
+  for (const v of order) if (live[sccs.of[v]]) members[next[sccs.of[v]]++] = v;
   const met = new Uint32Array(sccs.count);
   const seen = new Set();
-  for (const v of order) {
-    const c = sccs.of[v];
-    if (!live[c]) continue;
-    for (const t of model.tags[v]) {
-      const key = c * 2 ** 32 + t;
-      if (t < sets && !seen.has(key)) {
-        seen.add(key);
-        met[c]++;
-      }
+  for (let c = 0; c < sccs.count; c++) {
+    for (let k = first[c]; k < first[c + 1]; k++) {
+      for (const t of model.tags[members[k]]) if (t < sets) seen.add(t);
     }
+    met[c] = seen.size;
+    seen.clear();
   }
   const accepts = new Uint8Array(sccs.count);
   let anyLive = false;
@@ -191,8 +195,14 @@ export function analyse(model, results) {
     const sets = model.setCount === 1 ? "1 acceptance set" : `${model.setCount} acceptance sets`;
     warnings.push(`${listed.length === 1 ? "tag" : "tags"} ${shown} ${listed.length === 1 ? "belongs" : "belong"} to no set: the header gives ${sets}`);
   }
-  if (undecidedCount > 0) {
-    warnings.push(`${undecidedCount} ${undecidedCount === 1 ? "transition's label is" : "transitions' labels are"} too large to decide; they count as unknown`);
+  // Undecided labels, counted by the reason satisfy() gives.
+  const reasons = new Map();
+  for (let e = 0; e < m; e++) {
+    if (undecided[e]) reasons.set(results[e].reason, (reasons.get(results[e].reason) ?? 0) + 1);
+  }
+  for (const [why, count] of reasons) {
+    warnings.push(`${count} ${count === 1 ? "transition's label" : "transitions' labels"} could not be decided (${why}); ` +
+                  `${count === 1 ? "it counts" : "they count"} as unknown`);
   }
 
   const surely = read(model, sure, initial);

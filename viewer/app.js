@@ -194,7 +194,7 @@ async function main() {
       "the filled states initial, each state in the sets its tags name, an infinite run accepted when it visits every " +
       "set infinitely often; over the transitions whose labels are satisfiable " +
       `(${message.transitions - message.unsatisfiable - message.undecided} of ${message.transitions}` +
-      `${message.undecided ? `, ${message.undecided} too large to decide` : ""}).`;
+      `${message.undecided ? `, ${message.undecided} undecided` : ""}).`;
     const said = {
       some: ["accepts some infinite word", "some"],
       none: ["accepts no infinite word", "none"],
@@ -421,8 +421,8 @@ async function main() {
       lasso: "The accepted lasso, and the states near it",
     }[settings.kind];
     const parts = [`${what}: ${plural(message.states.length, "state")}, ${plural(message.transitions, "transition")}`];
-    if (message.cut > 0) parts.push(`${message.cut} more states beyond the cap of ${settings.cap}`);
-    if (message.leftOut > 0) parts.push(`${message.leftOut} transitions left out, on the dashed "+N more" stubs`);
+    if (message.cut > 0) parts.push(`${plural(message.cut, "more state")} beyond the cap of ${settings.cap}`);
+    if (message.leftOut > 0) parts.push(`${plural(message.leftOut, "transition")} left out, on the dashed "+N more" stubs`);
     return `${parts.join("; ")}. Click a state to centre on it.`;
   }
 

@@ -20,6 +20,19 @@
 const TRUE = 0;
 const FALSE = 1;
 
+// A shared gate is found by the key x·2^LITERAL_BITS + y of its two input
+// literals, exact in a double while both are below 2^LITERAL_BITS. A
+// circuit has fewer than MAX_VARIABLES variables whatever limit it is
+// given, so its literals are below 2^LITERAL_BITS; the check below holds
+// the bound and the key together.
+const LITERAL_BITS = 26;
+export const MAX_VARIABLES = 2 ** (LITERAL_BITS - 1);
+export const gateKey = (x, y) => x * 2 ** LITERAL_BITS + y;
+export const circuitLimit = (gates) => Math.min(gates, MAX_VARIABLES - 1);
+if (!Number.isSafeInteger(gateKey(2 * MAX_VARIABLES - 1, 2 * MAX_VARIABLES - 1))) {
+  throw new Error("gate keys would not be exact");
+}
+
 const DEFAULT_LIMITS = {
   gates: 2_000_000, // variables of the circuit: beyond this, "label too large"
   bddNodes: 100_000, // decision diagram nodes: beyond this, the solver decides
@@ -81,7 +94,7 @@ class Circuit {
   // The gate of `kind` over x and y (either order), made once.
   shared(gates, kind, x, y) {
     if (x > y) [x, y] = [y, x];
-    const key = x * 2 ** 27 + y;
+    const key = gateKey(x, y);
     let v = gates.get(key);
     if (v === undefined) {
       v = this.fresh(kind, x, y);
@@ -653,8 +666,7 @@ export function satisfy(label, limits = {}) {
       if (!(error instanceof TooManyPropositions)) throw error;
     }
   }
-  // Gate keys hold two literals below 2^27 each.
-  const circuit = new Circuit(Math.min(gates, 2 ** 26 - 1));
+  const circuit = new Circuit(circuitLimit(gates));
   let root;
   try {
     root = readLabel(label, circuit);

@@ -1,11 +1,14 @@
 // What the browser tests share: the page opened from disk in Chromium
-// (through playwright-core) with every network request refused and
-// recorded, the console's errors recorded, and the helpers that act on the
-// page as a user would and wait for what it shows. No tests here.
+// (through playwright-core), a fresh page for every test, with every network
+// request refused and recorded and the console's warnings and errors
+// recorded, and the helpers that act on the page as a user would and wait
+// for what it shows. No tests here.
 //
 // Environment: AUT2DOT_PAGE (the built page), AUT2DOT (the tool),
 // AUT2DOT_SOURCE (the source tree, for its example and fixtures), and
 // optionally AUT2DOT_CHROMIUM.
+import { test } from "node:test";
+import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { delimiter, join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -48,10 +51,11 @@ export function randomAutomaton(states, transitions, seed = 1) {
   return text;
 }
 
-// Opens the page in a fresh browser. Returns the session: the page, the
-// refused requests and the errors seen, and the helpers below bound to it.
-export async function openPage() {
-  const browser = await chromium.launch({
+// One browser per test file, launched when its first test needs it; each
+// file closes it with after(closeBrowser).
+let launched = null;
+function browser() {
+  launched ??= chromium.launch({
     executablePath: findChromium(),
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync"],
@@ -59,7 +63,21 @@ export async function openPage() {
     // as root, but anyone else keeps it.
     chromiumSandbox: process.getuid?.() !== 0,
   });
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+  return launched;
+}
+
+export async function closeBrowser() {
+  const open = launched;
+  launched = null;
+  await (await open)?.close();
+}
+
+// Opens the page in a context of its own, as a new visitor would, and waits
+// for its first drawing (the example it starts with). Returns the session:
+// the page, the refused requests and the problems seen (console warnings
+// and errors, page errors), and the helpers below bound to it.
+export async function openPage({ viewport = { width: 1280, height: 900 } } = {}) {
+  const context = await (await browser()).newContext({ acceptDownloads: true, viewport });
   const requests = [];
   const problems = [];
   // The page must need no network at all: anything but the page itself and
@@ -70,12 +88,29 @@ export async function openPage() {
   });
   const page = await context.newPage();
   page.on("request", (r) => { if (!/^(file|blob|data):/.test(r.url())) requests.push(r.url()); });
-  page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
+  page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") problems.push(`${m.type()}: ${m.text()}`); });
   page.on("pageerror", (e) => problems.push(String(e)));
   await page.goto(pathToFileURL(env("AUT2DOT_PAGE")).href);
   await page.waitForSelector("html[data-ready]");
   await page.waitForFunction(() => Number(document.documentElement.dataset.drawings) > 0);
-  return { browser, page, requests, problems, ...helpers(page) };
+  return { context, page, requests, problems, ...helpers(page) };
+}
+
+// A test on a page of its own: `body(session)` runs on a freshly opened
+// page, so that the test passes alone and in any order, and the test fails
+// too when the page made a network request or logged a warning or an error
+// meanwhile.
+export function pageTest(name, body, options = {}) {
+  test(name, async () => {
+    const session = await openPage(options);
+    try {
+      await body(session);
+      assert.deepEqual(session.requests, [], "the page made network requests");
+      assert.deepEqual(session.problems, [], "the page logged warnings or errors");
+    } finally {
+      await session.context.close();
+    }
+  });
 }
 
 function helpers(page) {

@@ -4,12 +4,12 @@
 //
 // Environment: as page.mjs, and AUT2DOT_CASES (the program that writes the
 // conversion table as JSON).
-import { after, before, describe, test } from "node:test";
+import { after, describe } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { env, openPage, oracle } from "./page.mjs";
+import { closeBrowser, env, oracle, pageTest } from "./page.mjs";
 
 const tool = env("AUT2DOT");
 const cases = JSON.parse(execFileSync(env("AUT2DOT_CASES"), { encoding: "utf8" }));
@@ -24,25 +24,10 @@ function position(bytes, offset) {
   return `${line}:${[...new TextDecoder().decode(before.subarray(start))].length + 1}`;
 }
 
-let session;
-let page;
-let shown;
-let open;
-let type;
-let drawn;
-let redrawn;
-
-before(async () => {
-  session = await openPage();
-  ({ page, shown, open, type, drawn, redrawn } = session);
-});
-
-after(async () => {
-  await session?.browser.close();
-});
+after(closeBrowser);
 
 describe("the viewer", () => {
-  test("draws the worked example and shows exactly the tool's output", async () => {
+  pageTest("draws the worked example and shows exactly the tool's output", async ({ type, drawn }) => {
     const got = await type(exampleText);
     assert.deepEqual(got, { ...oracle(Buffer.from(exampleText)), where: "" });
     assert.equal(got.messages, "");
@@ -51,7 +36,7 @@ describe("the viewer", () => {
     assert.deepEqual([picture.states, picture.edges], [[0, 1, 2], 2]);
   });
 
-  test("shows every case of the conversion table as the tool does, and where reading stopped", async () => {
+  pageTest("shows every case of the conversion table as the tool does, and where reading stopped", async ({ open }) => {
     for (const c of cases) {
       const bytes = Buffer.from(c.input, "base64");
       const got = await open(bytes);
@@ -67,7 +52,7 @@ describe("the viewer", () => {
     }
   });
 
-  test("marks where reading stopped in typed text, counting characters", async () => {
+  pageTest("marks where reading stopped in typed text, counting characters", async ({ page, type }) => {
     const got = await type("1 0 0 0 -1 1 & p0\n é T -1\n");
     assert.equal(got.status, "1");
     assert.equal(got.messages, "unknown character 0xc3\nerror in automaton\n");
@@ -75,7 +60,7 @@ describe("the viewer", () => {
     assert.equal(await page.textContent("#excerpt mark"), "\ufffd");
   });
 
-  test("converts and draws a real automaton opened through the file chooser", async () => {
+  pageTest("converts and draws a real automaton opened through the file chooser", async ({ open, drawn }) => {
     const bytes = readFileSync(join(fixtures, "dac-20.txt"));
     const got = await open(bytes, "dac-20.txt");
     assert.deepEqual(got, { ...oracle(bytes), where: "" });
@@ -85,7 +70,7 @@ describe("the viewer", () => {
     assert.deepEqual([picture.states, picture.edges], [[...new Set(states)].sort((a, b) => a - b), edges]);
   });
 
-  test("converts a large automaton at once, draws a first neighbourhood, and stays responsive", async () => {
+  pageTest("converts a large automaton at once, draws a first neighbourhood, and stays responsive", async ({ page, open, type, redrawn }) => {
     let text = "5000 0\n";
     for (let i = 0; i < 5000; i++) text += `${i} ${i % 2} ${i % 3} -1 ${(i + 1) % 5000} & p0 ! p1 ${i} t ${(i * 7) % 5000} | p2 p3 -1\n`;
     const bytes = Buffer.from(text);
@@ -117,7 +102,7 @@ describe("the viewer", () => {
     assert.deepEqual([small.states, small.edges], [[0, 1, 2], 2]);
   });
 
-  test("downloads the DOT byte for byte and the SVG", async () => {
+  pageTest("downloads the DOT byte for byte and the SVG", async ({ page, open, drawn }) => {
     const bytes = readFileSync(join(fixtures, "dac-01.txt"));
     await open(bytes, "dac-01.txt");
     await drawn();
@@ -129,7 +114,7 @@ describe("the viewer", () => {
     assert.match(readFileSync(await svg.path(), "utf8"), /<svg[\s\S]*<\/svg>/);
   });
 
-  test("can be used by keyboard alone", async () => {
+  pageTest("can be used by keyboard alone", async ({ page }) => {
     await page.focus("#input");
     await page.keyboard.press("Control+A");
     await page.keyboard.type("0 0 x");
@@ -152,17 +137,10 @@ describe("the viewer", () => {
     assert.equal(selected, "x");
   });
 
-  test("fits a phone-width window", async () => {
-    await page.setViewportSize({ width: 360, height: 740 });
+  pageTest("fits a phone-width window", async ({ page, type, drawn }) => {
     await type(exampleText);
     await drawn();
     const width = await page.evaluate(() => document.scrollingElement.scrollWidth);
     assert.ok(width <= 360, `the page is ${width} px wide`);
-    await page.setViewportSize({ width: 1280, height: 800 });
-  });
-
-  test("made no network request and logged no error", () => {
-    assert.deepEqual(session.requests, []);
-    assert.deepEqual(session.problems, []);
-  });
+  }, { viewport: { width: 360, height: 740 } });
 });

@@ -1,10 +1,10 @@
 // The focus views, the layout's fallback and Cancel, pan and zoom, the
 // out-of-date rule and large files, in Chromium, on automata whose answers
 // are known.
-import { after, before, describe, test } from "node:test";
+import { after, describe } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { openPage, oracle, randomAutomaton } from "./page.mjs";
+import { closeBrowser, oracle, pageTest, randomAutomaton } from "./page.mjs";
 
 // Transitions 0->1 0->2 1->3 2->3 2->4 3->0 4->5 5->7 6->0; one set.
 const EIGHT = `8 1
@@ -18,38 +18,26 @@ const EIGHT = `8 1
 7 0 -1 -1
 `;
 
-let session;
-let page;
-
-before(async () => {
-  session = await openPage();
-  page = session.page;
-});
-
-after(async () => {
-  await session?.browser.close();
-});
+after(closeBrowser);
 
 // Shows the neighbourhood of `centre` and returns the drawing.
-const neighbourhood = (centre, depth, direction) => session.redrawn(async () => {
+const neighbourhood = ({ page, redrawn }, centre, depth, direction) => redrawn(async () => {
   await page.fill("#depth", String(depth));
   await page.selectOption("#direction", direction);
   await page.fill("#find", String(centre));
   await page.press("#find", "Enter");
 });
 
-// Sets controls without the events a user's change sends: the next action
-// reads them.
-const reset = (values) => page.evaluate((entries) => {
-  for (const [id, value] of Object.entries(entries)) document.getElementById(id).value = value;
-}, values);
+// Opens EIGHT and waits for its drawing, the whole automaton.
+const openEight = (session) => session.redrawn(() => session.open(EIGHT, "eight.txt"));
 
-const zoom = () => page.evaluate(() => Number(document.getElementById("graph").dataset.zoom));
-const pan = () => page.getAttribute("#graph", "data-pan");
+const zoom = (page) => page.evaluate(() => Number(document.getElementById("graph").dataset.zoom));
+const pan = (page) => page.getAttribute("#graph", "data-pan");
 
 describe("focus views", () => {
-  test("draw each neighbourhood of a known automaton, with stubs for what they leave out", async () => {
-    const whole = await session.redrawn(() => session.open(EIGHT, "eight.txt"));
+  pageTest("draw each neighbourhood of a known automaton, with stubs for what they leave out", async (session) => {
+    const { page } = session;
+    const whole = await openEight(session);
     assert.deepEqual(whole.states, [0, 1, 2, 3, 4, 5, 6, 7]);
     assert.equal(await page.inputValue("#view"), "whole");
     const table = [
@@ -61,25 +49,46 @@ describe("focus views", () => {
       [2, "both", [0, 1, 2, 3, 4, 5, 6], ["5 out"]],
     ];
     for (const [depth, direction, states, stubs] of table) {
-      const got = await neighbourhood(2, depth, direction);
+      const got = await neighbourhood(session, 2, depth, direction);
       assert.deepEqual(got.states, states, `${direction} ${depth}`);
       assert.deepEqual(got.helpers.filter((t) => !t.startsWith("init")).sort(), stubs, `${direction} ${depth}`);
     }
     assert.equal(await page.inputValue("#view"), "neighbourhood");
   });
 
-  test("cap a view and count what it leaves out on \"+N more\" stubs", async () => {
+  pageTest("cap a view and count what it leaves out on \"+N more\" stubs", async (session) => {
+    const { page } = session;
+    await openEight(session);
     await page.fill("#cap", "3");
-    const got = await neighbourhood(2, 2, "forward");
+    const got = await neighbourhood(session, 2, 2, "forward");
     assert.deepEqual(got.states, [2, 3, 4]);
     const stubs = await page.$$eval("#graph g.node.stub", (nodes) => nodes.map((n) => n.textContent.trim().replace(/\s+/g, " ")));
     assert.deepEqual(stubs.sort(), ["3 out +1 more", "4 out +1 more"]);
-    assert.match(await session.text("graph-note"), /2 more states beyond the cap of 3/);
-    await reset({ cap: "150" });
+    assert.equal(await session.text("graph-note"), "The states within 2 steps of state 2: 3 states, 2 transitions; " +
+      "2 more states beyond the cap of 3; 2 transitions left out, on the dashed \"+N more\" stubs. Click a state to centre on it.");
   });
 
-  test("re-centre on a clicked state, and go back", async () => {
-    const start = await neighbourhood(2, 1, "both");
+  pageTest("cap the whole automaton, and say what is cut and left out in the singular", async (session) => {
+    const { page } = session;
+    await page.fill("#cap", "3");
+    const whole = await session.redrawn(() => session.open("5 0\n0 1 -1 1 t -1\n1 0 -1 0 t -1\n2 0 -1 3 t -1\n3 0 -1 -1\n4 0 -1 -1\n"));
+    assert.equal(await page.inputValue("#view"), "neighbourhood");
+    // It does not fit the cap, so it opens on its first initial state: ask for it whole.
+    const got = await session.redrawn(() => page.selectOption("#view", "whole"));
+    assert.deepEqual([whole.states, got.states], [[0, 1], [0, 1, 2]]);
+    assert.equal(await session.text("graph-note"), "The whole automaton: 3 states, 2 transitions; 2 more states beyond the cap " +
+      "of 3; 1 transition left out, on the dashed \"+N more\" stubs. Click a state to centre on it.");
+    await page.fill("#cap", "1");
+    const one = await session.redrawn(() => session.open("3 0\n0 1 -1 1 t -1\n1 0 -1 -1\n2 0 -1 1 t -1\n"));
+    assert.deepEqual(one.states, [0]);
+    assert.equal(await session.text("graph-note"), "The states within 2 steps of state 0: 1 state, 0 transitions; 1 more state " +
+      "beyond the cap of 1; 1 transition left out, on the dashed \"+N more\" stubs. Click a state to centre on it.");
+  });
+
+  pageTest("re-centre on a clicked state, and go back", async (session) => {
+    const { page } = session;
+    await openEight(session);
+    const start = await neighbourhood(session, 2, 1, "both");
     assert.deepEqual(start.states, [0, 2, 3, 4]);
     const moved = await session.redrawn(() => page.click("#graph g.node.state:has(title:text-is('3'))"));
     assert.deepEqual(moved.states, [0, 1, 2, 3]);
@@ -89,7 +98,9 @@ describe("focus views", () => {
     assert.equal(await page.inputValue("#find"), "2");
   });
 
-  test("say so when the state asked for is not there", async () => {
+  pageTest("say so when the state asked for is not there", async (session) => {
+    const { page } = session;
+    await openEight(session);
     await page.fill("#find", "99");
     await page.press("#find", "Enter");
     await page.waitForFunction(() => /no state 99/.test(document.getElementById("graph-note").textContent));
@@ -97,42 +108,44 @@ describe("focus views", () => {
     assert.equal(await page.isDisabled("#download-svg"), true);
   });
 
-  test("pan and zoom by buttons, keys, wheel and drag, and fit again", async () => {
-    await session.redrawn(() => page.selectOption("#view", "whole"));
-    const fitted = await zoom();
+  pageTest("pan and zoom by buttons, keys, wheel and drag, and fit again", async (session) => {
+    const { page } = session;
+    await openEight(session);
+    const fitted = await zoom(page);
     await page.click("#zoom-in");
-    assert.ok(Math.abs(await zoom() - fitted * 1.25) < 1e-3, `${fitted} -> ${await zoom()}`);
+    assert.ok(Math.abs(await zoom(page) - fitted * 1.25) < 1e-3, `${fitted} -> ${await zoom(page)}`);
     await page.focus("#graph");
     await page.keyboard.press("-");
-    assert.ok(Math.abs(await zoom() - fitted) < 1e-3, `${fitted} -> ${await zoom()}`);
+    assert.ok(Math.abs(await zoom(page) - fitted) < 1e-3, `${fitted} -> ${await zoom(page)}`);
     const box = await page.locator("#graph").boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.wheel(0, -300);
     await page.waitForFunction((z) => Number(document.getElementById("graph").dataset.zoom) > z * 1.2, fitted);
-    const before = await pan();
+    const before = await pan(page);
     await page.mouse.move(box.x + 20, box.y + 20);
     await page.mouse.down();
     await page.mouse.move(box.x + 120, box.y + 70, { steps: 5 });
     await page.mouse.up();
-    assert.notEqual(await pan(), before);
+    assert.notEqual(await pan(page), before);
     await page.keyboard.press("ArrowLeft");
     await page.keyboard.press("0");
-    assert.ok(Math.abs(await zoom() - fitted) < 1e-3, `${fitted} -> ${await zoom()}`);
+    assert.ok(Math.abs(await zoom(page) - fitted) < 1e-3, `${fitted} -> ${await zoom(page)}`);
     // Dragging moved the drawing, not the view.
     assert.equal(await page.inputValue("#view"), "whole");
   });
 
-  test("fall back to faster settings when dot takes longer than the budget", async () => {
+  pageTest("fall back to faster settings when dot takes longer than the budget", async (session) => {
+    const { page } = session;
     await page.fill("#budget", "0.05");
     const got = await session.redrawn(() => session.open(randomAutomaton(40, 119, 7), "tight.txt"));
     assert.equal(got.states.length, 40);
     const by = await session.text("drawn-by");
     assert.match(by, /^Drawn by (?!dot\.)/);
     assert.match(by, /dot took over 0\.05 s/);
-    await page.fill("#budget", "3");
   });
 
-  test("cancel a layout at once, and draw with a fresh worker afterwards", async () => {
+  pageTest("cancel a layout at once, and draw with a fresh worker afterwards", async (session) => {
+    const { page } = session;
     await page.selectOption("#engine", "dot");
     await session.open(randomAutomaton(100, 260, 3), "slow.txt");
     await page.waitForSelector("#cancel:not([disabled])");
@@ -150,8 +163,9 @@ describe("focus views", () => {
     assert.match(await session.text("drawn-by"), /^Drawn by dot -Gnslimit=1/);
   });
 
-  test("never show an out-of-date drawing unmarked, nor download it", async () => {
-    await session.redrawn(() => session.open(EIGHT, "eight.txt"));
+  pageTest("never show an out-of-date drawing unmarked, nor download it", async (session) => {
+    const { page } = session;
+    await openEight(session);
     // A slow layout of another view: the old drawing is marked meanwhile.
     await page.selectOption("#engine", "dot");
     await session.open(randomAutomaton(100, 260, 5), "slow.txt");
@@ -173,7 +187,8 @@ describe("focus views", () => {
     assert.deepEqual(titles.sort(), ["0", "1"]);
   });
 
-  test("open a large file without putting it into the text box, and show its DOT in part", async () => {
+  pageTest("open a large file without putting it into the text box, and show its DOT in part", async (session) => {
+    const { page } = session;
     let text = "150000 0\n";
     for (let i = 0; i < 150000; i++) text += `${i} ${i === 0 ? 1 : 0} -1 ${(i + 1) % 150000} t -1\n`;
     const bytes = Buffer.from(text);
@@ -191,7 +206,8 @@ describe("focus views", () => {
     assert.equal((await page.inputValue("#input")).length, text.length);
   });
 
-  test("insert a DOT text of a few megabytes whole, in steps", async () => {
+  pageTest("insert a DOT text of a few megabytes whole, in steps", async (session) => {
+    const { page } = session;
     let text = "30000 0\n";
     for (let i = 0; i < 30000; i++) text += `${i} 0 -1 ${(i * 7) % 30000} & p1 p2 ${(i + 1) % 30000} t -1\n`;
     const got = await session.open(text, "mid.txt");
@@ -199,9 +215,14 @@ describe("focus views", () => {
     assert.equal(await session.text("dot-note"), "");
   });
 
-  test("keep the newer input when a file opened before it is read after it, and name downloads after it", async () => {
-    // The file shown above is not in the text box; then, in one task, a
-    // file is chosen and text typed, so the file is read after the typing.
+  pageTest("keep the newer input when a file opened before it is read after it, and name downloads after it", async (session) => {
+    const { page } = session;
+    // A file too large for the text box; then, in one task, a file is
+    // chosen and text typed, so the file is read after the typing.
+    let large = "40000 0\n";
+    for (let i = 0; i < 40000; i++) large += `${i} ${i === 0 ? 1 : 0} -1 ${(i + 1) % 40000} t -1\n`;
+    await session.redrawn(() => session.open(large, "large.txt"));
+    assert.equal(await page.inputValue("#input"), "");
     const got = await session.redrawn(() => session.converted(() => page.evaluate(() => {
       const files = new DataTransfer();
       files.items.add(new File(["3 0\n0 1 -1 1 t -1\n1 0 -1 2 t -1\n2 0 -1 -1\n"], "late.txt"));
@@ -219,9 +240,9 @@ describe("focus views", () => {
     assert.match(svg.suggestedFilename(), /^automaton-/);
   });
 
-  test("can be used by keyboard alone", async () => {
-    await reset({ find: "", depth: "2", direction: "forward" });
-    await session.redrawn(() => session.open(EIGHT, "eight.txt"));
+  pageTest("can be used by keyboard alone", async (session) => {
+    const { page } = session;
+    await openEight(session);
     // Every control is reached by Tab, in order.
     await page.focus("#find");
     const reached = [];
@@ -255,9 +276,9 @@ describe("focus views", () => {
     });
     assert.deepEqual(got.states, [2, 3, 4]);
     await page.focus("#graph");
-    const fitted = await zoom();
+    const fitted = await zoom(page);
     await page.keyboard.press("+");
-    assert.ok(await zoom() > fitted);
+    assert.ok(await zoom(page) > fitted);
     // Cancel too.
     await page.selectOption("#engine", "dot");
     await session.open(randomAutomaton(100, 260, 9), "slow.txt");
@@ -267,11 +288,5 @@ describe("focus views", () => {
     assert.equal(await page.getAttribute("#graph", "aria-busy"), null);
     // The focus stays on the controls: "Draw it" takes it from Cancel.
     assert.equal(await page.evaluate(() => document.activeElement.id), "draw");
-    await page.selectOption("#engine", "auto");
-  });
-
-  test("made no network request and logged no error", () => {
-    assert.deepEqual(session.requests, []);
-    assert.deepEqual(session.problems, []);
   });
 });

@@ -1,9 +1,14 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+
 import { analyse, labelResults } from "../acceptance.js";
-import { buildModel } from "../model.js";
-import { evaluate } from "./formulas.mjs";
+import { buildModel, overview } from "../model.js";
+import { satisfy } from "../sat.js";
+import { evaluate, pigeonhole } from "./formulas.mjs";
 import { randomRecords, seeded, writeDot } from "./random.mjs";
 
 const digraph = (...lines) => `digraph g {\n${lines.map((l) => l + "\n").join("")}}\n`;
@@ -140,7 +145,7 @@ test("analyse keeps undecided labels apart from decided ones", () => {
   assert.equal(r.verdict, "undecided");
   assert.equal(r.lasso, null);
   assert.deepEqual([...r.undecided], [1, 0, 1]);
-  assert.match(r.warnings.join("\n"), /2 transitions' labels are too large to decide/);
+  assert.deepEqual(r.warnings, ["2 transitions' labels could not be decided (label too large); they count as unknown"]);
   // An accepted cycle without them: accepted.
   r = analyse(m, [undecided, results[1], results[2]]);
   assert.equal(r.verdict, "some");
@@ -148,6 +153,76 @@ test("analyse keeps undecided labels apart from decided ones", () => {
   // No accepted cycle even with them: not accepted.
   const n = buildModel(digraph('0[style=filled,label="0"];', '0->0[label="p0"];'), 1);
   assert.equal(analyse(n, [undecided]).verdict, "none");
+});
+
+test("analyse says which labels it could not decide, and why, and what that leaves of the verdict", () => {
+  // One label the solver gives up on, on the only cycle: a self-loop on the
+  // initial state, with no sets.
+  const hard = pigeonhole(11, 10);
+  const m = buildModel(digraph('0[style=filled,label="0"];', `0->0[label="${hard}"];`), 0);
+  const results = labelResults(m);
+  assert.deepEqual(results[0], satisfy(hard));
+  assert.equal(results[0].reason, "search too long");
+  const r = analyse(m, results);
+  assert.deepEqual([r.verdict, r.reason], ["undecided", "every accepted cycle found needs a transition whose label is undecided"]);
+  assert.deepEqual(r.warnings, ["1 transition's label could not be decided (search too long); it counts as unknown"]);
+  assert.deepEqual([...r.undecided], [1]);
+  // Two reasons, counted apart.
+  const two = buildModel(digraph('0[style=filled,label="0"];', '0->0[label="p0"];', '0->0[label="p1"];', '0->0[label="p2"];'), 0);
+  const tooLarge = { status: "undecided", assignment: new Map(), reason: "label too large" };
+  const tooLong = { status: "undecided", assignment: new Map(), reason: "search too long" };
+  assert.deepEqual(analyse(two, [tooLong, tooLarge, tooLong]).warnings, [
+    "2 transitions' labels could not be decided (search too long); they count as unknown",
+    "1 transition's label could not be decided (label too large); it counts as unknown",
+  ]);
+});
+
+test("analyse warns word for word about tags that belong to no set", () => {
+  const state = (tags) => `0[style=filled,label="0${tags.length ? `\\n${tags.join(",")}` : ""}"];`;
+  const rows = [
+    [1, [0, 5], "tag 5 belongs to no set: the header gives 1 acceptance set"],
+    [0, [5], "tag 5 belongs to no set: the header gives 0 acceptance sets"],
+    [2, [0, 1, 2], "tag 2 belongs to no set: the header gives 2 acceptance sets"],
+    [0, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9], "tags 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 belong to no set: the header gives 0 acceptance sets"],
+    [1, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11],
+     "tags 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 1 more belong to no set: the header gives 1 acceptance set"],
+    [3, [0, 1, 2], null],
+  ];
+  for (const [sets, tags, warning] of rows) {
+    const m = buildModel(digraph(state(tags), '0->0[label="t"];'), sets);
+    assert.deepEqual(analyse(m, labelResults(m)).warnings, warning === null ? [] : [warning], `${sets} sets, tags ${tags}`);
+  }
+});
+
+test("analyse counts the sets of a component numbered beyond 2^21 exactly", () => {
+  // 2^21 states without transitions, each a component of its own, then an
+  // initial state in both sets with a self-loop: its component is the
+  // 2^21st, whose sets a key c·2^32 + t would have merged.
+  const n = 2 ** 21 + 1;
+  const last = n - 1;
+  const model = {
+    setCount: 2,
+    size: n,
+    ids: Float64Array.from({ length: n }, (_, i) => i),
+    filled: new Uint8Array(n),
+    tags: new Array(n).fill([]),
+    edgeCount: 1,
+    edgeSource: Uint32Array.of(last),
+    edgeTarget: Uint32Array.of(last),
+    labels: ["t"],
+    outStart: new Uint32Array(n + 1),
+    outEdges: Uint32Array.of(0),
+    inStart: new Uint32Array(n + 1),
+    inEdges: Uint32Array.of(0),
+  };
+  model.filled[last] = 1;
+  model.tags[last] = [0, 1];
+  model.outStart[n] = 1;
+  model.inStart[n] = 1;
+  const r = analyse(model, labelResults(model));
+  assert.equal(r.components.of[last], 2 ** 21);
+  assert.equal(r.verdict, "some");
+  assert.deepEqual([r.lasso.prefix, r.lasso.cycle], [[], [last, last]]);
 });
 
 test("labelResults decides each distinct label once", () => {
@@ -181,4 +256,31 @@ test("seeded random automata agree with brute force", () => {
   }
   // Both verdicts are well represented.
   assert.ok(accepted > 400 && accepted < 3600, `${accepted} accepted`);
+});
+
+// The converter's own output for the real automata of tests/corpus (their
+// golden graphs), with the header's set count from each input.
+test("the model and the reading of every real automaton agree with brute force", () => {
+  const corpus = fileURLToPath(new URL("../../tests/corpus", import.meta.url));
+  const names = readdirSync(corpus).filter((f) => f.endsWith(".dot"));
+  assert.ok(names.length >= 5, `${names.length} automata in ${corpus}`);
+  for (const name of names) {
+    const dot = readFileSync(join(corpus, name), "utf8");
+    const header = /^\s*(\d+)\s+(\d+)/.exec(readFileSync(join(corpus, name.replace(/\.dot$/, ".txt")), "utf8"));
+    const m = buildModel(dot, Number(header[2]));
+    const nodes = dot.split("\n").filter((line) => /^\d+\[/.test(line));
+    const o = overview(m);
+    assert.equal(o.states, new Set(nodes.map((line) => line.split("[")[0])).size, name);
+    assert.equal(o.states, Number(header[1]), name);
+    assert.equal(o.transitions, dot.split("\n").filter((line) => line.includes("->")).length, name);
+    assert.equal(o.filled, nodes.filter((line) => line.includes("style=filled")).length, name);
+    const results = labelResults(m);
+    const result = analyse(m, results);
+    const brute = bruteAccepting(m, results);
+    assert.deepEqual([...result.accepting], brute.accepting, name);
+    // Each is a translator's automaton for a satisfiable formula.
+    assert.equal(result.verdict, "some", name);
+    checkLasso(m, results, result, brute.step);
+    assert.deepEqual(result.warnings, [], name);
+  }
 });

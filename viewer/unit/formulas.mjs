@@ -61,3 +61,17 @@ export function randomLabel(random, numbers, size, spaced = false) {
   };
   return tree(size);
 }
+
+// The pigeonhole formula: `pigeons` pigeons in `holes` holes, one each, no
+// two in one hole (unsatisfiable when pigeons > holes, hard for resolution:
+// 11 in 10 is past the solver's default limits).
+export function pigeonhole(pigeons, holes) {
+  const p = (i, j) => `p${i * holes + j}`;
+  const all = (items, op) => items.slice(1).reduce((formula, item) => `${op}${formula}${item}`, items[0]);
+  const parts = [];
+  for (let i = 0; i < pigeons; i++) parts.push(all([...Array(holes).keys()].map((j) => p(i, j)), "|"));
+  for (let j = 0; j < holes; j++) {
+    for (let i = 0; i < pigeons; i++) for (let k = i + 1; k < pigeons; k++) parts.push(`!&${p(i, j)}${p(k, j)}`);
+  }
+  return all(parts, "&");
+}

@@ -177,6 +177,20 @@ test("neighbourhood, components and overview on small automata", () => {
   });
 });
 
+test("overview counts the component Tarjan's algorithm completes first", () => {
+  const rows = [
+    ["one initial state with a self-loop", digraph('0[style=filled,label="0"];', '0->0[label="t"];'), { count: 1, largest: 1, cyclic: 1 }],
+    ["a cycle completed first, the largest and the only cyclic one", digraph('0[label="0"];', '0->1[label="t"];', '1[label="1"];', '1->0[label="t"];', '2[label="2"];'),
+     { count: 2, largest: 2, cyclic: 1 }],
+    ["one state, no cycle", digraph('0[label="0"];'), { count: 1, largest: 1, cyclic: 0 }],
+  ];
+  for (const [what, dot, sccs] of rows) {
+    const m = buildModel(dot);
+    assert.equal(components(m).size[0], sccs.largest, what);
+    assert.deepEqual(overview(m).sccs, sccs, what);
+  }
+});
+
 test("components handle a chain of 100,000 states without recursion", () => {
   const n = 100000;
   const lines = [];

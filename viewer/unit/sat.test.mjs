@@ -1,8 +1,8 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { formatAssignment, satisfy } from "../sat.js";
-import { evaluate, propositions, randomLabel } from "./formulas.mjs";
+import { circuitLimit, formatAssignment, gateKey, MAX_VARIABLES, satisfy } from "../sat.js";
+import { evaluate, pigeonhole, propositions, randomLabel } from "./formulas.mjs";
 import { seeded } from "./random.mjs";
 
 // Every way of deciding: the truth table where it applies, the decision
@@ -24,19 +24,6 @@ function assertSatisfies(label, result, random) {
     };
     assert.ok(evaluate(label, value), `${label} under ${formatAssignment(result.assignment)}`);
   }
-}
-
-// The pigeonhole formula: `pigeons` pigeons in `holes` holes, one each, no
-// two in one hole (unsatisfiable when pigeons > holes, hard for resolution).
-function pigeonhole(pigeons, holes) {
-  const p = (i, j) => `p${i * holes + j}`;
-  const all = (items, op) => items.slice(1).reduce((formula, item) => `${op}${formula}${item}`, items[0]);
-  const parts = [];
-  for (let i = 0; i < pigeons; i++) parts.push(all([...Array(holes).keys()].map((j) => p(i, j)), "|"));
-  for (let j = 0; j < holes; j++) {
-    for (let i = 0; i < pigeons; i++) for (let k = i + 1; k < pigeons; k++) parts.push(`!&${p(i, j)}${p(k, j)}`);
-  }
-  return all(parts, "&");
 }
 
 test("satisfy decides a table of labels", () => {
@@ -67,6 +54,11 @@ test("satisfy decides a table of labels", () => {
     ["&p-2147483648!p-2147483648", "unsat"],
     ["&p-1!p1", "sat", [[-1, true], [1, false]]],
     ["&f p0", "unsat"],
+    // Blanks, as the input has them, anywhere between tokens and around the label.
+    ["p0 ", "sat", [[0, true]]],
+    [" \t\n\v\f\r!p0", "sat", [[0, false]]],
+    ["& p\t1\n!\vp\f2\r", "sat", [[1, true], [2, false]]],
+    ["e p1 \n ! p1 ", "unsat"],
     ["|t p0", "sat"],
     ["!!!!!!t", "sat", []],
     [pigeonhole(5, 4), "unsat"],
@@ -127,6 +119,16 @@ test("satisfy agrees with all assignments on seeded random labels", () => {
       else assert.equal(result.status, "unsat", label);
     }
   }
+});
+
+test("shared gates' keys stay exact up to the circuit's largest literal", () => {
+  assert.equal(circuitLimit(2 ** 40), MAX_VARIABLES - 1);
+  assert.equal(circuitLimit(10), 10);
+  // The largest literals a circuit can have: those of its last variable.
+  const top = 2 * circuitLimit(Infinity) + 1;
+  const keys = [[top, top], [top - 1, top], [top, top - 1], [top - 1, top - 1], [0, top], [top, 0]].map(([x, y]) => gateKey(x, y));
+  for (const key of keys) assert.ok(Number.isSafeInteger(key), String(key));
+  assert.equal(new Set(keys).size, keys.length);
 });
 
 test("formatAssignment lists the literals in ascending order", () => {

@@ -1,0 +1,121 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+
+import { analyse, labelResults } from "../acceptance.js";
+import { buildModel } from "../model.js";
+import { viewDot } from "../view.js";
+
+const digraph = (...lines) => `digraph g {\n${lines.map((l) => l + "\n").join("")}}\n`;
+
+// Transitions 0->1 0->2 1->3 2->3 2->4 3->0 4->5 5->7 6->0; state 0 filled,
+// tag 0 on states 0 and 3; one set.
+const EIGHT = buildModel(digraph(
+  '0[style=filled,label="0\\n0"];', '0->1[label="t"];', '0->2[label="p0"];',
+  '1[label="1"];', '1->3[label="t"];',
+  '2[label="2"];', '2->3[label="!p0"];', '2->4[label="t"];',
+  '3[label="3\\n0"];', '3->0[label="t"];',
+  '4[label="4"];', '4->5[label="t"];',
+  '5[label="5"];', '5->7[label="t"];',
+  '6[label="6"];', '6->0[label="t"];',
+  '7[label="7"];',
+), 1);
+
+// 0 <-> 1, 2 -> 3, 3 and 4 without transitions; 0 filled.
+const FIVE = buildModel(digraph(
+  '0[style=filled,label="0"];', '0->1[label="t"];', '1[label="1"];', '1->0[label="t"];',
+  '2[label="2"];', '2->3[label="t"];', '3[label="3"];', '4[label="4"];',
+));
+
+// 0 -> 1 <- 2; 1 without transitions.
+const THREE = buildModel(digraph(
+  '0[style=filled,label="0"];', '0->1[label="t"];', '1[label="1"];', '2[label="2"];', '2->1[label="t"];',
+));
+
+// What a view's DOT draws: the states' node statements, the transitions
+// between states, and each "+N more" stub with its count.
+function drawn(dot) {
+  const states = [...dot.matchAll(/^(\d+)\[/gm)].map((m) => Number(m[1])).sort((a, b) => a - b);
+  const transitions = [...dot.matchAll(/^(\d+)->(\d+)\[/gm)].length;
+  const stubs = Object.fromEntries([...dot.matchAll(/^"(\d+ (?:in|out))"\[[^\n]*label="\+(\d+) more"\];$/gm)]
+    .map((m) => [m[1], Number(m[2])]));
+  return { states, transitions, stubs };
+}
+
+const request = (fields) => ({ kind: "neighbourhood", depth: 2, direction: "forward", cap: 150, edgeCap: 400, marks: false, ...fields });
+
+test("viewDot draws each kind of view with its cap, its stubs and its counts", () => {
+  const rows = [
+    // [what, model, request (centre as a state number), states, stubs, transitions, leftOut, cut]
+    ["forward, depth 1", EIGHT, { centre: 2, depth: 1 }, [2, 3, 4], { "3 out": 1, "4 out": 1 }, 2, 2, 0],
+    ["forward, depth 2", EIGHT, { centre: 2 }, [0, 2, 3, 4, 5], { "0 out": 1, "5 out": 1 }, 5, 2, 0],
+    ["backward, depth 1: two transitions into 0 from outside", EIGHT, { centre: 2, depth: 1, direction: "backward" },
+     [0, 2], { "0 in": 2 }, 1, 2, 0],
+    ["backward, depth 2: one into 3 from outside", EIGHT, { centre: 2, direction: "backward" },
+     [0, 2, 3, 6], { "3 in": 1 }, 4, 1, 0],
+    ["both ways, depth 1", EIGHT, { centre: 2, depth: 1, direction: "both" },
+     [0, 2, 3, 4], { "0 in": 1, "0 out": 1, "3 in": 1, "4 out": 1 }, 4, 4, 0],
+    ["both ways, depth 2", EIGHT, { centre: 2, direction: "both" }, [0, 1, 2, 3, 4, 5, 6], { "5 out": 1 }, 8, 1, 0],
+    ["an edge cap of 0: every transition on a stub", EIGHT, { centre: 2, depth: 1, direction: "backward", edgeCap: 0 },
+     [0, 2], { "0 in": 2, "0 out": 1 }, 0, 3, 0],
+    ["a transition into the one state drawn, both ways, cap 1", THREE, { centre: 1, direction: "both", cap: 1, edgeCap: 0 },
+     [1], { "1 in": 2 }, 0, 2, 2],
+    ["capped at 3 states", EIGHT, { centre: 2, cap: 3 }, [2, 3, 4], { "3 out": 1, "4 out": 1 }, 2, 2, 2],
+    ["capped at 1 state: the transition out left out", THREE, { centre: 0, cap: 1 }, [0], { "0 out": 1 }, 0, 1, 1],
+    ["the whole automaton", EIGHT, { kind: "whole" }, [0, 1, 2, 3, 4, 5, 6, 7], {}, 9, 0, 0],
+    ["the whole automaton, capped at 3: the states nearest the initial one, then the first ones", FIVE,
+     { kind: "whole", cap: 3 }, [0, 1, 2], { "2 out": 1 }, 2, 1, 2],
+    ["the whole automaton, at most 2 transitions: the first states' first", EIGHT, { kind: "whole", edgeCap: 2 },
+     [0, 1, 2, 3, 4, 5, 6, 7], { "1 out": 1, "2 out": 2, "3 out": 1, "4 out": 1, "5 out": 1, "6 out": 1 }, 2, 7, 0],
+  ];
+  for (const [what, model, fields, states, stubs, transitions, leftOut, cut] of rows) {
+    const asked = request(fields);
+    if (asked.centre !== undefined) asked.centre = model.indexOf(asked.centre);
+    const view = viewDot(model, asked);
+    assert.deepEqual(drawn(view.dot), { states, transitions, stubs }, what);
+    assert.deepEqual([...view.states].sort((a, b) => a - b), states, what);
+    assert.deepEqual([view.transitions, view.leftOut, view.cut], [transitions, leftOut, cut], what);
+    // Graphviz's counts: each stub is one more node and one more edge.
+    const helpers = Object.keys(stubs).length;
+    assert.deepEqual([view.nodes, view.edges], [states.length + helpers, transitions + helpers], what);
+    // The same drawing with the labels as xlabel.
+    assert.equal(view.xdot, view.dot.replace(/^(\d+->\d+)\[label=/gm, "$1[xlabel="), what);
+  }
+});
+
+test("viewDot draws the acceptance marks: the initial arrow, the sets' colours, the accepting ring, unusable transitions", () => {
+  // Tag 0 is set 0; tag 1 equals the header's count of 1 and names no set.
+  const model = buildModel(digraph(
+    '0[style=filled,label="0\\n0,1"];', '0->0[label="t"];', '0->1[label="f"];', '1[label="1\\n1"];',
+  ), 1);
+  const reading = { setCount: 1, ...analyse(model, labelResults(model)) };
+  const view = viewDot(model, request({ kind: "whole", marks: true }), reading);
+  const lines = view.dot.split("\n");
+  assert.ok(lines.includes('0[style=filled,label=<0<br/><font color="#d62728"><b>0</b></font>,<font color="#999999">1</font>>,peripheries=2];'),
+            view.dot);
+  assert.ok(lines.includes('1[label=<1<br/><font color="#999999">1</font>>];'), view.dot);
+  assert.ok(lines.includes('"init 0"->0[label=""];'), view.dot);
+  assert.ok(lines.includes('0->1[label="f",style=dashed,color="#999999",fontcolor="#999999"];'), view.dot);
+  assert.ok(lines.includes('0->0[label="t"];'), view.dot);
+  // Without the marks: the converter's labels, no helpers.
+  const plain = viewDot(model, request({ kind: "whole" }), reading);
+  assert.ok(plain.dot.split("\n").includes('0[style=filled,label="0\\n0,1"];'), plain.dot);
+  assert.doesNotMatch(plain.dot, /init|peripheries|dashed/);
+});
+
+test("viewDot draws an accepted lasso whole, highlighted, with what surrounds it within the depth", () => {
+  // 0 -> 1 -> 2 -> 3 -> 1, 1 -> 4; state 2 in the one set.
+  const model = buildModel(digraph(
+    '0[style=filled,label="0"];', '0->1[label="t"];', '1[label="1"];', '1->2[label="t"];', '1->4[label="t"];',
+    '2[label="2\\n0"];', '2->3[label="t"];', '3[label="3"];', '3->1[label="t"];', '4[label="4"];',
+  ), 1);
+  const reading = { setCount: 1, ...analyse(model, labelResults(model)) };
+  const view = viewDot(model, request({ kind: "lasso", depth: 1, cap: 2 }), reading);
+  // The cap limits only what surrounds the lasso: all four of its states stay.
+  assert.deepEqual(drawn(view.dot).states, [0, 1, 2, 3]);
+  for (const edge of ["0->1", "1->2", "2->3", "3->1"]) {
+    assert.match(view.dot, new RegExp(`^${edge}\\[label="t",color="#e67e00",penwidth=2.5,fontcolor="#e67e00"\\];$`, "m"), edge);
+  }
+  assert.match(view.dot, /^1\[label="1",color="#e67e00",fillcolor=lightgrey,penwidth=2.5\];$/m);
+  assert.deepEqual(drawn(view.dot).stubs, { "1 out": 1 });
+  assert.throws(() => viewDot(buildModel(digraph('0[label="0"];')), request({ kind: "lasso" }), { setCount: 0, lasso: null }));
+});
