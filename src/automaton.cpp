@@ -133,10 +133,11 @@ int copy_state(Reader& in, Writer& out, Writer& err) {
 
 }  // namespace
 
-int convert(Reader& in, Writer& out, Writer& err) {
+int convert(Reader& in, Writer& out, Writer& err, std::uint32_t* sets) {
     std::uint32_t remaining;
-    std::uint32_t unused;
-    if (!scan_u32(in, remaining) || !scan_u32(in, unused)) return report(in, out, err, bad_automaton);
+    std::uint32_t second;
+    if (!scan_u32(in, remaining) || !scan_u32(in, second)) return report(in, out, err, bad_automaton);
+    if (sets != nullptr) *sets = second;
     out.put(dot::graph_open);
     const bool vector = vector_path();
     while (remaining != 0) {
@@ -165,6 +166,8 @@ int convert(Reader& in, Writer& out, Writer& err) {
     return 0;
 }
 
-int run(Reader& in, Writer& out, Writer& err) { return finish(in, out, err, convert(in, out, err)); }
+int run(Reader& in, Writer& out, Writer& err, std::uint32_t* sets) {
+    return finish(in, out, err, convert(in, out, err, sets));
+}
 
 }  // namespace aut2dot

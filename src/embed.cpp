@@ -60,6 +60,7 @@ char error_block[256];
 
 growing input, output, messages;
 std::size_t stop = SIZE_MAX;
+std::uint32_t sets = 0;
 
 }  // namespace
 
@@ -77,7 +78,8 @@ int aut2dot_convert(const unsigned char* data, std::size_t size) {
     Writer err(append, &messages, error_block);
     Writer out(append, &output, output_block);
     Reader in(read_memory, &rest, input_block, &out);
-    int status = run(in, out, err);
+    sets = 0;
+    int status = run(in, out, err, &sets);
     stop = in.stop() == Reader::no_stop ? SIZE_MAX : static_cast<std::size_t>(in.stop());
     return status;
 }
@@ -87,5 +89,6 @@ std::size_t aut2dot_output_size() { return output.size; }
 const char* aut2dot_messages() { return messages.data; }
 std::size_t aut2dot_messages_size() { return messages.size; }
 std::size_t aut2dot_stop() { return stop; }
+std::uint32_t aut2dot_sets() { return sets; }
 
 void aut2dot::set_embed_allocator(realloc_fn realloc) { grow = realloc != nullptr ? realloc : system_realloc; }

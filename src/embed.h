@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 extern "C" {
 
@@ -24,6 +25,11 @@ std::size_t aut2dot_output_size();
 // Standard error, byte for byte.
 const char* aut2dot_messages();
 std::size_t aut2dot_messages_size();
+
+// The header's second number (the number of acceptance sets, to the
+// translators that write the format) when the last conversion read the
+// header, which every successful one did; 0 when it did not.
+std::uint32_t aut2dot_sets();
 
 // After a failure, the offset of the byte at which reading stopped: an
 // unknown character itself, the first non-blank byte of data after the

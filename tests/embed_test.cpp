@@ -41,6 +41,41 @@ TEST(Embed, EveryConversionCase) {
     }
 }
 
+// The header's second number, as "%u" reads it, once the header is read;
+// 0 when it is not, also after a conversion that read one.
+TEST(Embed, HeaderSetCount) {
+    struct row {
+        const char* input;
+        std::uint32_t sets;
+    };
+    const row rows[] = {
+        {"3 7\n0 1 -1 1 t -1\n1 0 0 -1 2 p0 -1\n2 0 1 -1 -1\n", 7},
+        {" \t\n0\v\f\r2 ", 2},
+        {"0 +007", 7},
+        {"0 -0", 0},
+        {"0 -7", 4294967289u},
+        {"0 -4294967295", 1},
+        {"0 4294967295", 4294967295u},
+        {"0 0000000000004294967295", 4294967295u},
+        {"1 3 0 2 -1 -1", 3},  // read, though the record then fails
+        {"0 5 x", 5},
+        {"0 4294967296", 0},
+        {"0 99999999999", 0},
+        {"0", 0},
+        {"", 0},
+        {"0 x", 0},
+        {"0 - 1", 0},
+        {"x 3", 0},
+        {"0 +-1", 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(escaped(r.input));
+        convert("0 9");
+        convert(r.input);
+        EXPECT_EQ(aut2dot_sets(), r.sets);
+    }
+}
+
 TEST(Embed, OutputLargerThanItsBlocks) {
     std::string input = "20000 0\n", dot = "digraph g {\n";
     for (int i = 0; i < 20000; ++i) {

@@ -6,29 +6,18 @@
 //
 // Environment: AUT2DOT_PAGE (the built page), AUT2DOT (the tool),
 // AUT2DOT_SOURCE (the source tree, for its example and fixtures), and
-// optionally AUT2DOT_CHROMIUM.
+// optionally AUT2DOT_CHROMIUM (tools/chromium.mjs).
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { delimiter, join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { chromium } from "playwright-core";
+import { launchChromium } from "../tools/chromium.mjs";
+import { seeded } from "../unit/random.mjs";
 
 export const env = (name) => {
   if (!process.env[name]) throw new Error(`set ${name}`);
   return process.env[name];
 };
-
-function findChromium() {
-  if (process.env.AUT2DOT_CHROMIUM) return process.env.AUT2DOT_CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(delimiter)) {
-    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-      const path = join(dir, name);
-      if (spawnSync(path, ["--version"]).status === 0) return path;
-    }
-  }
-  throw new Error("no Chromium on PATH: install Debian's chromium or set AUT2DOT_CHROMIUM");
-}
 
 // What the tool writes for `bytes`, decoded as the page decodes it.
 export function oracle(bytes) {
@@ -39,13 +28,9 @@ export function oracle(bytes) {
 // A seeded random automaton: `states` states, state 0 filled, `transitions`
 // transitions to random targets, labelled with one proposition each.
 export function randomAutomaton(states, transitions, seed = 1) {
-  let x = seed;
-  const next = (n) => {
-    x = (x * 1103515245 + 12345) % 2147483648;
-    return Math.floor((x / 2147483648) * n);
-  };
+  const random = seeded(seed);
   const out = Array.from({ length: states }, () => []);
-  for (let e = 0; e < transitions; e++) out[e % states].push(`${next(states)} p${next(4)}`);
+  for (let e = 0; e < transitions; e++) out[e % states].push(`${random.below(states)} p${random.below(4)}`);
   let text = `${states} 0\n`;
   for (let s = 0; s < states; s++) text += `${s} ${s === 0 ? 1 : 0} -1 ${out[s].join(" ")} -1\n`;
   return text;
@@ -55,14 +40,7 @@ export function randomAutomaton(states, transitions, seed = 1) {
 // file closes it with after(closeBrowser).
 let launched = null;
 function browser() {
-  launched ??= chromium.launch({
-    executablePath: findChromium(),
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
-    // Playwright turns Chromium's sandbox off unless asked; it cannot start
-    // as root, but anyone else keeps it.
-    chromiumSandbox: process.getuid?.() !== 0,
-  });
+  launched ??= launchChromium();
   return launched;
 }
 

@@ -5,9 +5,9 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { analyse, labelResults } from "../acceptance.js";
-import { buildModel, overview } from "../model.js";
-import { satisfy } from "../sat.js";
+import { analyse, labelResults } from "../worker/acceptance.js";
+import { buildModel, components, overview } from "../worker/model.js";
+import { satisfy } from "../worker/sat.js";
 import { evaluate, pigeonhole } from "./formulas.mjs";
 import { randomRecords, seeded, writeDot } from "./random.mjs";
 
@@ -43,17 +43,16 @@ function bruteAccepting(m, results) {
 
 // Every property of an accepted lasso, checked without the code under test.
 function checkLasso(m, results, result, step) {
-  const { prefix, cycle, edges, assignments } = result.lasso;
+  const { prefix, cycle, edges } = result.lasso;
   const path = [...prefix, ...cycle];
   assert.ok(m.filled[path[0]], "starts at an initial state");
   assert.ok(cycle.length >= 2 && cycle[0] === cycle[cycle.length - 1], "the cycle closes");
   assert.equal(edges.length, path.length - 1);
-  assert.equal(assignments.length, edges.length);
   edges.forEach((e, k) => {
     assert.equal(m.edgeSource[e], path[k]);
     assert.equal(m.edgeTarget[e], path[k + 1]);
     assert.equal(results[e].status, "sat");
-    assert.ok(evaluate(m.labels[e], (n) => assignments[k].get(n) ?? false), `${m.labels[e]} under its assignment`);
+    assert.ok(evaluate(m.labels[e], (n) => results[e].assignment.get(n) ?? false), `${m.labels[e]} under its assignment`);
   });
   for (const v of cycle) assert.ok(v === cycle[0] || (step[v][cycle[0]] && step[cycle[0]][v]), "one component");
   for (let s = 0; s < m.setCount; s++) assert.ok(cycle.some((v) => m.tags[v].includes(s)), `meets set ${s}`);
@@ -144,7 +143,6 @@ test("analyse keeps undecided labels apart from decided ones", () => {
   let r = analyse(m, [undecided, results[1], undecided]);
   assert.equal(r.verdict, "undecided");
   assert.equal(r.lasso, null);
-  assert.deepEqual([...r.undecided], [1, 0, 1]);
   assert.deepEqual(r.warnings, ["2 transitions' labels could not be decided (label too large); they count as unknown"]);
   // An accepted cycle without them: accepted.
   r = analyse(m, [undecided, results[1], results[2]]);
@@ -166,7 +164,6 @@ test("analyse says which labels it could not decide, and why, and what that leav
   const r = analyse(m, results);
   assert.deepEqual([r.verdict, r.reason], ["undecided", "every accepted cycle found needs a transition whose label is undecided"]);
   assert.deepEqual(r.warnings, ["1 transition's label could not be decided (search too long); it counts as unknown"]);
-  assert.deepEqual([...r.undecided], [1]);
   // Two reasons, counted apart.
   const two = buildModel(digraph('0[style=filled,label="0"];', '0->0[label="p0"];', '0->0[label="p1"];', '0->0[label="p2"];'), 0);
   const tooLarge = { status: "undecided", assignment: new Map(), reason: "label too large" };
@@ -219,8 +216,8 @@ test("analyse counts the sets of a component numbered beyond 2^21 exactly", () =
   model.tags[last] = [0, 1];
   model.outStart[n] = 1;
   model.inStart[n] = 1;
+  assert.equal(components(model).of[last], 2 ** 21);
   const r = analyse(model, labelResults(model));
-  assert.equal(r.components.of[last], 2 ** 21);
   assert.equal(r.verdict, "some");
   assert.deepEqual([r.lasso.prefix, r.lasso.cycle], [[], [last, last]]);
 });

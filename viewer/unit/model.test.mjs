@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { buildModel, components, neighbourhood, overview, readSetCount } from "../model.js";
+import { buildModel, components, neighbourhood, overview, search } from "../worker/model.js";
 import { randomRecords, seeded, writeDot } from "./random.mjs";
 
 const bytes = (text) => new TextEncoder().encode(text);
@@ -11,32 +11,6 @@ const numbers = (model, nodes) => [...nodes].map((i) => model.ids[i]);
 const digraphOf = (lines) => `digraph g {\n${lines.map((l) => l + "\n").join("")}}\n`;
 const digraph = (...lines) => digraphOf(lines);
 
-test("readSetCount reads the header's second number as the converter's %u does", () => {
-  const cases = [
-    ["3 7", 7],
-    [" \t\n3\v\f\r2 0 1 -1 -1", 2],
-    ["3 +007", 7],
-    ["3 -0", 0],
-    ["3 -7", 4294967289],
-    ["3 -4294967295", 1],
-    ["3 4294967295", 4294967295],
-    ["3 0000000000004294967295", 4294967295],
-    ["3 4294967296", null],
-    ["3 99999999999", null],
-    ["0 0", 0],
-    ["3", null],
-    ["", null],
-    ["3 x", null],
-    ["3 - 1", null],
-    ["x 3", null],
-    ["3 +-1", null],
-  ];
-  for (const [input, expected] of cases) {
-    assert.equal(readSetCount(bytes(input)), expected, JSON.stringify(input));
-    assert.equal(readSetCount(input), expected, JSON.stringify(input));
-  }
-});
-
 test("buildModel merges records, adds targets and keeps edges in input order", () => {
   const cases = [
     {
@@ -44,7 +18,6 @@ test("buildModel merges records, adds targets and keeps edges in input order", (
       dot: "digraph g {\n}\n",
       ids: [],
       filled: [],
-      hasRecord: [],
       tags: [],
       edges: [],
     },
@@ -53,7 +26,6 @@ test("buildModel merges records, adds targets and keeps edges in input order", (
       dot: digraph('0[label="0\\n2,1"];', '0->1[label="t"];', '1[label="1"];', '0[style=filled,label="0\\n1,3"];', '0->2[label="p0"];'),
       ids: [0, 1, 2],
       filled: [1, 0, 0],
-      hasRecord: [1, 1, 0],
       tags: [[1, 2, 3], [], []],
       edges: [[0, 1, "t"], [0, 2, "p0"]],
       out: [[0, 1], [], []],
@@ -64,7 +36,6 @@ test("buildModel merges records, adds targets and keeps edges in input order", (
       dot: digraph('7[label="7\\n0"];', '7->4294967295[label="p-1"];', '7->3[label="&p0!p1"];'),
       ids: [3, 7, 4294967295],
       filled: [0, 0, 0],
-      hasRecord: [0, 1, 0],
       tags: [[], [0], []],
       edges: [[7, 4294967295, "p-1"], [7, 3, "&p0!p1"]],
       out: [[], [0, 1], []],
@@ -75,7 +46,6 @@ test("buildModel merges records, adds targets and keeps edges in input order", (
       dot: digraph('1[style=filled,label="1\\n0,0"];', '1->1[label="t"];', '1->2[label="f"];', '1->2[label="t"];', '2[label="2"];'),
       ids: [1, 2],
       filled: [1, 0],
-      hasRecord: [1, 1],
       tags: [[0], []],
       edges: [[1, 1, "t"], [1, 2, "f"], [1, 2, "t"]],
       out: [[0, 1, 2], []],
@@ -90,7 +60,6 @@ test("buildModel merges records, adds targets and keeps edges in input order", (
       assert.deepEqual([...m.ids], c.ids, c.name);
       c.ids.forEach((id, i) => assert.equal(m.indexOf(id), i, c.name));
       assert.deepEqual([...m.filled], c.filled, c.name);
-      assert.deepEqual([...m.hasRecord], c.hasRecord, c.name);
       assert.deepEqual(m.tags, c.tags, c.name);
       assert.equal(m.edgeCount, c.edges.length, c.name);
       const edges = c.edges.map((_, e) => [m.ids[m.edgeSource[e]], m.ids[m.edgeTarget[e]], m.labels[e]]);
@@ -119,32 +88,44 @@ test("neighbourhood, components and overview on small automata", () => {
     ),
   );
   const cases = [
-    [0, 0, "forward", [0], [0]],
-    [0, 1, "forward", [0, 1], [0, 1]],
-    [0, 2, "forward", [0, 1, 2], [0, 1, 2]],
-    [0, 5, "forward", [0, 1, 2, 3], [0, 1, 2, 3]],
-    [3, 1, "backward", [3, 2], [0, 1]],
-    [3, 3, "backward", [3, 2, 1, 0], [0, 1, 2, 3]],
-    [3, 2, "both", [3, 2, 1], [0, 1, 2]],
-    [4, 3, "both", [4], [0]],
-    [5, 3, "both", [5], [0]],
+    [0, 0, "forward", [0]],
+    [0, 1, "forward", [0, 1]],
+    [0, 2, "forward", [0, 1, 2]],
+    [0, 5, "forward", [0, 1, 2, 3]],
+    [3, 1, "backward", [3, 2]],
+    [3, 3, "backward", [3, 2, 1, 0]],
+    [3, 2, "both", [3, 2, 1]],
+    [4, 3, "both", [4]],
+    [5, 3, "both", [5]],
   ];
-  for (const [centre, depth, direction, nodes, distances] of cases) {
-    const hood = neighbourhood(m, centre, depth, direction);
-    assert.deepEqual(numbers(m, hood.nodes), nodes, `${centre} ${depth} ${direction}`);
-    assert.deepEqual(hood.nodes.map((v) => hood.distance.get(v)), distances);
-    assert.equal(hood.distance.size, nodes.length);
+  for (const [centre, depth, direction, nodes] of cases) {
+    assert.deepEqual(numbers(m, neighbourhood(m, [centre], depth, direction)), nodes, `${centre} ${depth} ${direction}`);
   }
-  assert.deepEqual(neighbourhood(m, 0, 5, "forward", 2).nodes, [0, 1]);
-  // Several centres: each once, first and at distance 0, in the order given;
-  // a limit below their number still keeps them all.
-  const several = neighbourhood(m, [3, 4, 3], 1, "backward");
-  assert.deepEqual(numbers(m, several.nodes), [3, 4, 2]);
-  assert.deepEqual(several.nodes.map((v) => several.distance.get(v)), [0, 0, 1]);
-  assert.deepEqual(numbers(m, neighbourhood(m, [3, 4], 1, "backward", 1).nodes), [3, 4]);
+  assert.deepEqual(neighbourhood(m, [0], 5, "forward", 2), [0, 1]);
+  // Several centres: each once, first, in the order given; a limit below
+  // their number still keeps them all.
+  assert.deepEqual(numbers(m, neighbourhood(m, [3, 4, 3], 1, "backward")), [3, 4, 2]);
+  assert.deepEqual(numbers(m, neighbourhood(m, [3, 4], 1, "backward", 1)), [3, 4]);
   assert.throws(() => neighbourhood(m, [0, 6], 1, "forward"), RangeError);
-  assert.throws(() => neighbourhood(m, 6, 1, "forward"), RangeError);
-  assert.throws(() => neighbourhood(m, 0, 1, "sideways"), RangeError);
+  assert.throws(() => neighbourhood(m, [0], 1, "sideways"), RangeError);
+
+  // Searches for a goal over some edges: the path's edges, by their ends.
+  const ends = (path) => path && path.map((e) => `${m.ids[m.edgeSource[e]]}->${m.ids[m.edgeTarget[e]]}`);
+  const goals = [
+    ["the nearest state 3", [0], null, (w) => w === 3, ["0->1", "1->2", "2->3"]],
+    ["back to the start", [1], null, (w) => w === 1, ["1->2", "2->1"]],
+    ["a self-loop reaches its start", [4], null, (w) => w === 4, ["4->4"]],
+    ["not over the first of two parallel edges", [0], (e) => e !== 0, (w) => w === 1, ["0->1"]],
+    ["nowhere without 2 -> 3", [0], (e) => m.ids[m.edgeTarget[e]] !== 3, (w) => w === 3, null],
+    ["unreachable", [5], null, (w) => w === 0, null],
+  ];
+  for (const [what, from, follow, goal, path] of goals) {
+    const found = search(m, from, { follow, goal });
+    assert.deepEqual(ends(found.path), path, what);
+  }
+  // The first of two parallel edges, unless it is not followed.
+  assert.deepEqual(search(m, [0], { goal: (w) => w === 1 }).path, [0]);
+  assert.deepEqual(search(m, [0], { follow: (e) => e !== 0, goal: (w) => w === 1 }).path, [1]);
 
   const sccs = components(m);
   assert.equal(sccs.count, 5);
@@ -210,7 +191,7 @@ test("components handle a chain of 100,000 states without recursion", () => {
   assert.equal(closed.count, 1);
   assert.equal(closed.size[0], n);
   assert.equal(closed.cyclic[0], 1);
-  assert.equal(neighbourhood(ring, 0, 5, "backward").nodes.length, 6);
+  assert.equal(neighbourhood(ring, [0], 5, "backward").length, 6);
 });
 
 // The reference model: a map from state number to its merged record.
@@ -269,7 +250,6 @@ test("seeded random automata agree with brute force", () => {
     for (let i = 0; i < m.size; i++) {
       const s = ref.states.get(m.ids[i]);
       assert.equal(m.filled[i], s.filled);
-      assert.equal(m.hasRecord[i], s.record);
       assert.deepEqual(m.tags[i], [...s.tags].sort((a, b) => a - b));
     }
     assert.deepEqual(
@@ -291,19 +271,19 @@ test("seeded random automata agree with brute force", () => {
       const centre = random.below(m.size);
       const direction = ["forward", "backward", "both"][random.below(3)];
       const depth = random.below(6);
-      const hood = neighbourhood(m, centre, depth, direction);
+      const hood = neighbourhood(m, [centre], depth, direction);
       let ring = new Set([centre]);
       const expected = new Map([[centre, 0]]);
       for (let d = 1; d <= depth; d++) {
         ring = step(ring, direction);
         for (const v of ring) if (!expected.has(v)) expected.set(v, d);
       }
-      assert.equal(hood.nodes[0], centre);
-      assert.equal(hood.nodes.length, expected.size);
-      assert.deepEqual(new Map(hood.nodes.map((v) => [v, hood.distance.get(v)])), expected);
-      for (let k = 1; k < hood.nodes.length; k++) assert.ok(hood.distance.get(hood.nodes[k - 1]) <= hood.distance.get(hood.nodes[k]));
+      assert.equal(hood[0], centre);
+      assert.deepEqual(new Set(hood), new Set(expected.keys()));
+      // Breadth-first: by distance.
+      for (let k = 1; k < hood.length; k++) assert.ok(expected.get(hood[k - 1]) <= expected.get(hood[k]));
       const limit = 1 + random.below(4);
-      assert.deepEqual(neighbourhood(m, centre, depth, direction, limit).nodes, hood.nodes.slice(0, limit));
+      assert.deepEqual(neighbourhood(m, [centre], depth, direction, limit), hood.slice(0, limit));
     }
 
     // SCCs by mutual reachability, over all edges and over a random subset.

@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { circuitLimit, formatAssignment, gateKey, MAX_VARIABLES, satisfy } from "../sat.js";
+import { circuitLimit, formatAssignment, gateKey, MAX_VARIABLES, satisfy } from "../worker/sat.js";
 import { evaluate, pigeonhole, propositions, randomLabel } from "./formulas.mjs";
 import { seeded } from "./random.mjs";
 

@@ -1,9 +1,9 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { analyse, labelResults } from "../acceptance.js";
-import { buildModel } from "../model.js";
-import { viewDot } from "../view.js";
+import { analyse, labelResults } from "../worker/acceptance.js";
+import { buildModel } from "../worker/model.js";
+import { viewDot } from "../worker/view-dot.js";
 
 const digraph = (...lines) => `digraph g {\n${lines.map((l) => l + "\n").join("")}}\n`;
 
@@ -78,7 +78,7 @@ test("viewDot draws each kind of view with its cap, its stubs and its counts", (
     const helpers = Object.keys(stubs).length;
     assert.deepEqual([view.nodes, view.edges], [states.length + helpers, transitions + helpers], what);
     // The same drawing with the labels as xlabel.
-    assert.equal(view.xdot, view.dot.replace(/^(\d+->\d+)\[label=/gm, "$1[xlabel="), what);
+    assert.equal(view.xlabelDot, view.dot.replace(/^(\d+->\d+)\[label=/gm, "$1[xlabel="), what);
   }
 });
 
@@ -117,5 +117,4 @@ test("viewDot draws an accepted lasso whole, highlighted, with what surrounds it
   }
   assert.match(view.dot, /^1\[label="1",color="#e67e00",fillcolor=lightgrey,penwidth=2.5\];$/m);
   assert.deepEqual(drawn(view.dot).stubs, { "1 out": 1 });
-  assert.throws(() => viewDot(buildModel(digraph('0[label="0"];')), request({ kind: "lasso" }), { setCount: 0, lasso: null }));
 });

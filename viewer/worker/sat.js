@@ -15,6 +15,8 @@
 // circuit's Tseitin clauses. Past a limit on the gates or on the solver's
 // work the answer is "undecided", never a guess.
 
+import { isDigit, isSpace } from "./chars.js";
+
 // Literals: variable v is 2v (true) or 2v+1 (false); variable 0 is the
 // constant, so literal 0 is true and 1 is false, and negation is `^ 1`.
 const TRUE = 0;
@@ -45,8 +47,6 @@ const DEFAULT_LIMITS = {
 // the value of input j in assignment i), as signed 32-bit integers.
 const PATTERNS = [0xaaaaaaaa | 0, 0xcccccccc | 0, 0xf0f0f0f0 | 0, 0xff00ff00 | 0, 0xffff0000 | 0];
 
-const isSpace = (c) => c === 32 || (c >= 9 && c <= 13);
-const isDigit = (c) => c >= 48 && c <= 57;
 
 class TooLarge extends Error {}
 const TOO_LARGE = new TooLarge();

@@ -3,23 +3,16 @@
 // file opened as a user opens it, in one of its views. Run from where
 // playwright-core is installed; docs/hacking.md says how.
 //   node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [neighbourhood|lasso] [WIDTH HEIGHT]]
-// AUT2DOT_CHROMIUM names the browser (default: Debian's /usr/bin/chromium).
+// AUT2DOT_CHROMIUM names the browser (default: the chromium on PATH).
 import { pathToFileURL } from "node:url";
-import { chromium } from "playwright-core";
+import { launchChromium } from "./chromium.mjs";
 
 const [page, output, automaton, view = "neighbourhood", width = "1200", height = "760"] = process.argv.slice(2);
 if (output === undefined) {
   console.error("usage: node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [neighbourhood|lasso] [WIDTH HEIGHT]]");
   process.exit(2);
 }
-const browser = await chromium.launch({
-  executablePath: process.env.AUT2DOT_CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  // Chromium's sandbox cannot start as root; anyone else keeps it.
-  chromiumSandbox: process.getuid?.() !== 0,
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"],
-});
+const browser = await launchChromium();
 const tab = await browser.newPage({ viewport: { width: Number(width), height: Number(height) } });
 await tab.goto(pathToFileURL(page).href);
 const drawings = () => tab.evaluate(() => Number(document.documentElement.dataset.drawings || 0));

@@ -6,12 +6,12 @@
 // when the page does not get there.
 //   node bench.mjs PAGE AUT2DOT_GENERATE [RUNS]
 // (build them with `cmake --build build --target viewer aut2dot_generate`).
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { cpus, tmpdir, totalmem } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { chromium } from "playwright-core";
+import { chromiumVersion, launchChromium } from "./chromium.mjs";
 
 const [pagePath, generator, runsText = "5"] = process.argv.slice(2);
 if (generator === undefined) {
@@ -31,15 +31,7 @@ for (const states of [10, 300, 10000, 100000]) {
                                                  { maxBuffer: 1 << 30, stdio: ["ignore", "pipe", "ignore"] }));
 }
 
-const chromiumPath = process.env.AUT2DOT_CHROMIUM || "/usr/bin/chromium";
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"],
-  // Playwright turns Chromium's sandbox off unless asked; it cannot start
-  // as root, but anyone else keeps it.
-  chromiumSandbox: process.getuid?.() !== 0,
-});
+const browser = await launchChromium();
 
 // In the page before its own script: the time of each user action (taken
 // in the capturing phase, before the page's handlers) and the long tasks.
@@ -194,7 +186,7 @@ const median = (values) => {
 };
 const s = (name) => `${(median(figures[name]) / 1000).toFixed(2)} s`;
 const ms = (name) => `${Math.round(median(figures[name]))} ms`;
-const version = spawnSync(chromiumPath, ["--version"], { encoding: "utf8" }).stdout.trim();
+const version = chromiumVersion();
 console.log(`Machine: ${cpus()[0].model}, ${cpus().length} cores, ${Math.round(totalmem() / 2 ** 30)} GiB; ${version}; median of ${runs}`);
 const rows = [
   ["10,000 states / 50,000 transitions: file opened → overview shown", s("overview 10k"), "≤ 1 s"],

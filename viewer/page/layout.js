@@ -1,6 +1,9 @@
-// The Graphviz worker (layout-worker.js) seen from the page, and the
+// The Graphviz worker (worker/graphviz.js) seen from the page, and the
 // automatic choice of Graphviz's settings with a time budget per try.
-"use strict";
+import { inlinedWorker, seconds } from "./dom.js";
+
+/** @typedef {import("../common/protocol.js").LayoutReply} LayoutReply */
+/** @typedef {import("../common/protocol.js").ViewReply} ViewReply */
 
 // Graphviz's settings, from the best-looking to the fastest. Measured with
 // this page's Graphviz on random automata (the hard case): plain dot needs
@@ -9,10 +12,10 @@
 // 1,500, xlabels about 0.6 times that; sfdp with prism overlap removal 2 s
 // for 300 and 1,500 but 70 s for 1,000 and 2,000, where scaling takes 0.7 s.
 const FAST = { nslimit: "1", nslimit1: "1", mclimit: "0.1", splines: "line", remincross: "false" };
-const ENGINES = {
+export const ENGINES = {
   dot: { engine: "dot", attributes: {}, says: "dot" },
   "dot-fast": { engine: "dot", attributes: FAST, says: "dot -Gnslimit=1 -Gnslimit1=1 -Gmclimit=0.1 -Gsplines=line -Gremincross=false" },
-  "dot-xlabel": { engine: "dot", attributes: FAST, xlabel: true, says: "dot with the fast settings and the labels as xlabel" },
+  "dot-xlabel": { engine: "dot", attributes: FAST, labelsAsXlabel: true, says: "dot with the fast settings and the labels as xlabel" },
   sfdp: { engine: "sfdp", attributes: { overlap: "prism" }, says: "sfdp -Goverlap=prism" },
   "sfdp-scale": { engine: "sfdp", attributes: { overlap: "scale" }, says: "sfdp -Goverlap=scale" },
 };
@@ -32,9 +35,8 @@ function firstTry(nodes, edges) {
 // The Graphviz worker and the automatic choice of settings. One worker stays
 // loaded between drawings; stopping a layout terminates it and starts the
 // next one at once, so that it is loaded again by the time it is needed.
-class Layout {
+export class Layout {
   constructor() {
-    this.url = blobUrl([base64Bytes("layout-source")]);
     this.worker = this.spawn();
     this.job = null;
     this.id = 0;
@@ -43,7 +45,7 @@ class Layout {
   }
 
   spawn() {
-    const worker = new Worker(this.url);
+    const worker = inlinedWorker("graphviz-source");
     worker.onmessage = (event) => this.answer(worker, event.data);
     worker.onerror = (event) => {
       event.preventDefault();
@@ -52,9 +54,9 @@ class Layout {
     return worker;
   }
 
-  // job: { view (the worker's view answer), engine ("auto" or a key of
-  // ENGINES), budget (ms), done(svg, engine key, notes), failed(message),
-  // progress(elapsed ms, engine key) }.
+  // job: { view (the analysis worker's ViewReply), engine ("auto" or a key
+  // of ENGINES), budget (ms), done(svg, engine key, notes, elapsed ms),
+  // failed(message), progress(elapsed ms, engine key) }.
   run(job) {
     this.stop();
     this.job = { ...job, start: performance.now(), notes: [] };
@@ -66,21 +68,21 @@ class Layout {
   post() {
     const settings = ENGINES[CHAIN[this.try]];
     const view = this.job.view;
-    this.worker.postMessage({ id: ++this.id, dot: settings.xlabel ? view.xdot : view.dot, engine: settings.engine,
-                              graphAttributes: settings.attributes });
+    this.worker.postMessage({ id: ++this.id, dot: settings.labelsAsXlabel ? view.xlabelDot : view.dot,
+                              engine: settings.engine, graphAttributes: settings.attributes });
     this.job.progress(performance.now() - this.job.start, CHAIN[this.try]);
   }
 
-  answer(worker, message) {
+  answer(worker, /** @type {LayoutReply} */ message) {
     if (worker !== this.worker || this.job === null || message.id !== this.id) return;
-    if (message.started) {
+    if ("started" in message) {
       if (this.job.engine === "auto" && this.try < CHAIN.length - 1) {
         this.timer = setTimeout(() => this.next(`${ENGINES[CHAIN[this.try]].says} took over ${seconds(this.job.budget)}`),
                                 this.job.budget);
       }
       return;
     }
-    if (message.svg !== undefined) {
+    if ("svg" in message) {
       const job = this.finish();
       job.done(message.svg, CHAIN[this.try], job.notes, performance.now() - job.start);
     } else if (this.job.engine === "auto" && this.try < CHAIN.length - 1) {

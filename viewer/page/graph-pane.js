@@ -1,23 +1,18 @@
-// The page's two panes that show long or large things: the drawing, with pan
-// and zoom and the out-of-date mark, and the DOT text, inserted in steps.
-"use strict";
+// The drawing pane: the SVG of the view shown, pan and zoom, the
+// out-of-date mark while a new drawing is made, and clicks on states.
+import { $ } from "./dom.js";
 
-// The DOT pane gets at most this much text in one task, and shows only the
-// beginning of a DOT text above DOT_SHOWN (Download DOT gives all of it).
-// Steps of 512 KB made the first rendering of a 1 MB beginning one task of
-// 250 ms; of 64 KB, about 100 ms.
-const DOT_STEP = 64 * 1024;
-const DOT_SHOWN = 4 * 1024 * 1024;
-const DOT_PREFIX = 1024 * 1024;
-
-// The drawing pane: the SVG, pan and zoom, the out-of-date mark.
-class Pane {
+export class GraphPane {
   constructor(element) {
     this.element = element;
     this.canvas = null;
     this.svg = null; // the SVG text of the drawing shown, null when none
     this.zoom = { scale: 1, x: 0, y: 0 };
     this.size = { width: 0, height: 0 };
+    this.name = "";
+    // Called with a state's number when the user clicks it (or its stub).
+    /** @type {((number: string) => void) | null} */
+    this.onstate = null;
     this.listen();
   }
 
@@ -43,8 +38,8 @@ class Pane {
     // Graphviz gives the size in points; the canvas is laid out in pixels.
     const points = (value) => parseFloat(value) * (String(value).endsWith("pt") ? 4 / 3 : 1);
     this.size = { width: points(svg.getAttribute("width")), height: points(svg.getAttribute("height")) };
-    svg.setAttribute("width", this.size.width);
-    svg.setAttribute("height", this.size.height);
+    svg.setAttribute("width", String(this.size.width));
+    svg.setAttribute("height", String(this.size.height));
     for (const node of svg.querySelectorAll("g.node")) {
       const title = node.querySelector("title")?.textContent ?? "";
       if (/^\d+$/.test(title)) node.classList.add("state");
@@ -169,48 +164,3 @@ class Pane {
     });
   }
 }
-
-// The text of the DOT pane: the tool's exact output, in steps when it is
-// long, and only its beginning when it is very long.
-class DotPane {
-  constructor() {
-    this.timer = 0;
-  }
-
-  show(output, done) {
-    clearTimeout(this.timer);
-    const pane = $("dot");
-    let shown = output;
-    $("dot-note").textContent = "";
-    if (output.length > DOT_SHOWN) {
-      let end = output.lastIndexOf(0x0a, DOT_PREFIX);
-      if (end < 0) end = DOT_PREFIX;
-      shown = output.subarray(0, end + 1);
-      $("dot-note").textContent = `The DOT text is ${megabytes(output.length)}: this shows its first ` +
-        `${megabytes(shown.length)}. Download DOT gives all of it.`;
-    }
-    if (shown.length <= DOT_STEP) {
-      pane.textContent = text.decode(shown);
-      done();
-      return;
-    }
-    pane.replaceChildren();
-    let at = 0;
-    const step = () => {
-      let end = at + DOT_STEP >= shown.length ? shown.length : shown.lastIndexOf(0x0a, at + DOT_STEP) + 1;
-      if (end <= at) end = Math.min(at + DOT_STEP, shown.length);
-      const span = document.createElement("span");
-      span.textContent = text.decode(shown.subarray(at, end));
-      pane.append(span);
-      at = end;
-      if (at < shown.length) this.timer = setTimeout(step, 0);
-      else done();
-    };
-    step();
-  }
-
-  stop() {
-    clearTimeout(this.timer);
-  }
-}
-

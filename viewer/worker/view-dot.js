@@ -19,11 +19,6 @@ export const setColour = (set) => SET_COLOURS[set % SET_COLOURS.length];
 const LASSO_COLOUR = "#e67e00";
 const UNUSABLE_COLOUR = "#999999";
 
-// The states `direction` reaches within `depth` steps of every state of
-// `centres`, in breadth-first order, at most `limit` of them.
-const around = (model, centres, depth, direction, limit) =>
-  neighbourhood(model, centres, depth, direction, limit).nodes;
-
 // The states the view draws, in the order they are taken before the cap.
 function chooseStates(model, request, lasso) {
   const limit = Math.max(1, request.cap);
@@ -32,19 +27,18 @@ function chooseStates(model, request, lasso) {
     // Too many: the states nearest the initial ones, then the rest in order.
     const initial = [];
     for (let i = 0; i < model.size; i++) if (model.filled[i]) initial.push(i);
-    const nodes = initial.length === 0 ? [] : around(model, initial, Infinity, "forward", limit);
+    const nodes = initial.length === 0 ? [] : neighbourhood(model, initial, Infinity, "forward", limit);
     const taken = new Uint8Array(model.size);
     for (const v of nodes) taken[v] = 1;
     for (let i = 0; i < model.size && nodes.length < limit; i++) if (!taken[i]) nodes.push(i);
     return nodes;
   }
   if (request.kind === "lasso") {
-    if (!lasso) throw new Error("this automaton has no accepted lasso");
     const own = [...lasso.prefix, ...lasso.cycle];
     // The lasso itself is always drawn whole; the cap limits what surrounds it.
-    return around(model, own, request.depth, request.direction, Math.max(limit, new Set(own).size));
+    return neighbourhood(model, own, request.depth, request.direction, Math.max(limit, new Set(own).size));
   }
-  return around(model, [request.centre], request.depth, request.direction, limit);
+  return neighbourhood(model, [request.centre], request.depth, request.direction, limit);
 }
 
 const quote = (name) => `"${name}"`;
@@ -53,11 +47,12 @@ const quote = (name) => `"${name}"`;
 // centre (node index, for a neighbourhood), depth, direction, cap, edgeCap,
 // marks (whether to draw the acceptance reading) }. `reading` is null (input
 // the converter rejected), or the acceptance reading: { setCount, accepting
-// (per node), unusable (per edge), lasso (null or node and edge indices) }.
-// Returns { dot, xdot (the same with edge labels as xlabel),
-// states (the drawn states' numbers), transitions (drawn), leftOut
-// (transitions on stubs), cut (states of the view beyond the cap), nodes
-// and edges (Graphviz's counts, helpers included) }.
+// (per node), unusable (per edge), lasso (null or node and edge indices;
+// a lasso view needs one) }. Returns { dot, xlabelDot (the same with the
+// edge labels as xlabel, which dot places after the layout), states (the
+// drawn states' numbers), transitions (drawn), leftOut (transitions on
+// stubs), cut (states of the view beyond the cap), nodes and edges
+// (Graphviz's counts, helpers included) }.
 export function viewDot(model, request, reading = null) {
   const marks = request.marks && reading !== null ? reading : null;
   const lasso = request.kind === "lasso" ? reading?.lasso : null;
@@ -102,7 +97,7 @@ export function viewDot(model, request, reading = null) {
   if (request.kind === "whole") cut = model.size - nodes.length;
   else if (nodes.length >= request.cap) {
     const centres = lasso ? [...lasso.prefix, ...lasso.cycle] : [request.centre];
-    cut = around(model, centres, request.depth, request.direction, Infinity).length - nodes.length;
+    cut = neighbourhood(model, centres, request.depth, request.direction, Infinity).length - nodes.length;
   }
 
   const lines = [];
@@ -152,7 +147,7 @@ export function viewDot(model, request, reading = null) {
   for (let i = 0; i < nodes.length; i++) leftOut += outMore[i] + inMore[i];
   return {
     dot: graph("label"),
-    xdot: graph("xlabel"),
+    xlabelDot: graph("xlabel"),
     states: nodes.map((v) => model.ids[v]),
     transitions: edges.length,
     leftOut,

@@ -7,48 +7,9 @@
 // Two records of one number are one state, as Graphviz draws them: the union
 // of their tags and transitions, filled when either is. A target that has no
 // record is a state without transitions.
+import { isDigit } from "./chars.js";
 
 const EMPTY = Object.freeze([]);
-
-const isSpace = (c) => c === 32 || (c >= 9 && c <= 13);
-const isDigit = (c) => c >= 48 && c <= 57;
-
-// The converter's "%u" at `at` of `text` (a string or a byte array, read
-// through `code`): blanks, one optional sign, digits; a "-" negates modulo
-// 2^32, and a value beyond 32 bits fails as the converter fails it.
-// Returns { value, end } or null.
-function scanU32(text, at, code) {
-  const n = text.length;
-  while (at < n && isSpace(code(text, at))) at++;
-  let negative = false;
-  if (at < n && (code(text, at) === 45 || code(text, at) === 43)) {
-    negative = code(text, at) === 45;
-    at++;
-  }
-  if (at >= n || !isDigit(code(text, at))) return null;
-  while (at < n && code(text, at) === 48) at++;
-  let value = 0;
-  let digits = 0;
-  for (; at < n && isDigit(code(text, at)); at++, digits++) {
-    if (digits < 11) value = value * 10 + (code(text, at) - 48);
-  }
-  if (digits > 10 || value > 0xffffffff) return null;
-  return { value: negative && value !== 0 ? 2 ** 32 - value : value, end: at };
-}
-
-const byteAt = (bytes, i) => bytes[i];
-const charAt = (string, i) => string.charCodeAt(i);
-
-// The header's second number (the number of acceptance sets, as translators
-// read it), exactly as the converter reads the header, or null when the
-// header is not two numbers.
-export function readSetCount(input) {
-  const code = typeof input === "string" ? charAt : byteAt;
-  const first = scanU32(input, 0, code);
-  if (first === null) return null;
-  const second = scanU32(input, first.end, code);
-  return second === null ? null : second.value;
-}
 
 // Parses the converter's DOT: lines `N[label="N\nT,T"];` (with
 // `style=filled,` after the `[` for a filled state), `S->T[label="F"];`, and
@@ -103,11 +64,12 @@ function parseDot(text) {
       let tags = EMPTY;
       if (text.startsWith("\\n", at)) {
         at += 2;
-        tags = [number()];
+        const listed = [number()];
         while (text.charCodeAt(at) === 44) {
           at++;
-          tags.push(number());
+          listed.push(number());
         }
+        tags = listed;
       }
       expect('"];');
       records.number.push(source);
@@ -209,15 +171,11 @@ export function buildModel(dot, setCount = 0) {
   }
 
   const filled = new Uint8Array(size);
-  const hasRecord = new Uint8Array(size);
   const tags = new Array(size).fill(EMPTY);
   for (let r = 0; r < records.number.length; r++) {
     const i = indexOf(records.number[r]);
     filled[i] |= records.filled[r];
-    if (records.tags[r].length !== 0) {
-      tags[i] = hasRecord[i] && tags[i].length !== 0 ? tags[i].concat(records.tags[r]) : records.tags[r];
-    }
-    hasRecord[i] = 1;
+    if (records.tags[r].length !== 0) tags[i] = tags[i].length !== 0 ? tags[i].concat(records.tags[r]) : records.tags[r];
   }
   for (let i = 0; i < size; i++) if (!strictlyAscending(tags[i])) tags[i] = sortedDistinct(tags[i]);
 
@@ -235,7 +193,6 @@ export function buildModel(dot, setCount = 0) {
     ids,
     indexOf,
     filled,
-    hasRecord,
     tags,
     edgeCount,
     edgeSource,
@@ -248,43 +205,93 @@ export function buildModel(dot, setCount = 0) {
   };
 }
 
-// The states within `depth` steps of `centre` (a node index, or an array of
-// them, all at distance 0 and first in the order given, each once): { nodes:
-// the centres first, then by distance, in breadth-first order; distance: a
-// Map from node index to its distance }. `direction` is "forward" (along
-// transitions), "backward" (against them) or "both" (either way). At most
-// `limit` nodes are collected (never fewer than the centres); the first ones
-// of a breadth-first order are still the nearest.
-export function neighbourhood(model, centre, depth, direction = "forward", limit = Infinity) {
-  const centres = Array.isArray(centre) ? centre : [centre];
-  for (const c of centres) if (!(c >= 0 && c < model.size)) throw new RangeError(`no state at index ${c}`);
+// Per model, the arrays every search reuses: a node is visited when its
+// mark equals the search's stamp, so that a search costs what it visits,
+// not the size of the model.
+const scratches = new WeakMap();
+function scratchOf(model) {
+  let s = scratches.get(model);
+  if (s === undefined) {
+    s = { stamp: 0, mark: new Float64Array(model.size), parent: new Int32Array(model.size) };
+    scratches.set(model, s);
+  }
+  return s;
+}
+
+// The breadth-first search every walk of the page makes. From the node
+// indices `from` (at distance 0, first and each once, in the order given)
+// along `direction`: "forward" (along transitions), "backward" (against
+// them) or "both" (either way), over the edges for which `follow(e)` holds
+// (all when it is null), to at most `depth` steps and `limit` nodes (never
+// fewer than `from`). Returns { nodes: in breadth-first order, so the first
+// ones are the nearest; path: null }. With `goal` (forward only), stops at
+// the first edge that reaches a node for which goal(node) holds (a node of
+// `from` counts when an edge reaches it again) and returns as `path` the
+// edges from a node of `from` to it.
+export function search(model, from, { direction = "forward", depth = Infinity, limit = Infinity, follow = null, goal = null } = {}) {
+  for (const c of from) if (!(c >= 0 && c < model.size)) throw new RangeError(`no state at index ${c}`);
   const forward = direction === "forward" || direction === "both";
   const backward = direction === "backward" || direction === "both";
   if (!forward && !backward) throw new RangeError(`unknown direction ${direction}`);
   const { outStart, outEdges, edgeTarget, inStart, inEdges, edgeSource } = model;
+  const scratch = scratchOf(model);
+  const stamp = ++scratch.stamp;
+  const { mark, parent } = scratch;
   const nodes = [];
-  const distance = new Map();
-  for (const c of centres) {
-    if (!distance.has(c)) {
-      distance.set(c, 0);
-      nodes.push(c);
+  for (const v of from) {
+    if (mark[v] !== stamp) {
+      mark[v] = stamp;
+      parent[v] = -1;
+      nodes.push(v);
     }
   }
-  const reach = (w, d) => {
-    if (nodes.length < limit && !distance.has(w)) {
-      distance.set(w, d);
-      nodes.push(w);
-    }
+  const pathTo = (v, e) => {
+    const path = [e];
+    for (let u = v; parent[u] !== -1; u = edgeSource[parent[u]]) path.push(parent[u]);
+    return path.reverse();
   };
-  for (let head = 0; head < nodes.length && nodes.length < limit; head++) {
+  let level = 0;
+  let levelEnd = nodes.length;
+  for (let head = 0; head < nodes.length; head++) {
+    if (head === levelEnd) {
+      level++;
+      levelEnd = nodes.length;
+    }
+    if (level >= depth || (goal === null && nodes.length >= limit)) break;
     const v = nodes[head];
-    const d = distance.get(v);
-    if (d >= depth) break; // breadth-first: every later node is as far
-    if (forward) for (let k = outStart[v]; k < outStart[v + 1]; k++) reach(edgeTarget[outEdges[k]], d + 1);
-    if (backward) for (let k = inStart[v]; k < inStart[v + 1]; k++) reach(edgeSource[inEdges[k]], d + 1);
+    if (forward) {
+      for (let k = outStart[v]; k < outStart[v + 1]; k++) {
+        const e = outEdges[k];
+        if (follow !== null && !follow(e)) continue;
+        const w = edgeTarget[e];
+        if (goal !== null && goal(w)) return { nodes, path: pathTo(v, e) };
+        if (mark[w] !== stamp && nodes.length < limit) {
+          mark[w] = stamp;
+          parent[w] = e;
+          nodes.push(w);
+        }
+      }
+    }
+    if (backward) {
+      for (let k = inStart[v]; k < inStart[v + 1]; k++) {
+        const e = inEdges[k];
+        if (follow !== null && !follow(e)) continue;
+        const w = edgeSource[e];
+        if (mark[w] !== stamp && nodes.length < limit) {
+          mark[w] = stamp;
+          parent[w] = e;
+          nodes.push(w);
+        }
+      }
+    }
   }
-  return { nodes, distance };
+  return { nodes, path: null };
 }
+
+// The states within `depth` steps of the node indices `centres`, in
+// breadth-first order, at most `limit` of them (see search).
+export const neighbourhood = (model, centres, depth, direction = "forward", limit = Infinity) =>
+  search(model, centres, { direction, depth, limit }).nodes;
 
 // The strongly connected components (Tarjan's algorithm with an explicit
 // stack, so chains of any length fit; linear time). Only edges with

@@ -2,79 +2,48 @@
 // converter (WebAssembly), builds the model from its exact DOT, and answers
 // with the overview, the acceptance verdict and the DOT of each view asked
 // for. Everything heavy the page does happens here, off the main thread.
-//
-// Messages in: { type: "init", converter: WebAssembly.Module },
-// { type: "input", generation, bytes }, { type: "view", generation, token,
-// request }. Messages out carry the generation of the input they belong to,
-// so that the page can drop answers about input it no longer shows.
-import { buildModel, overview, readSetCount } from "./model.js";
-import { formatAssignment } from "./sat.js";
+// The messages, both ways, are typed in common/protocol.js; each reply
+// carries the generation of the input it is about (and a view's, its
+// request's token).
 import { analyse, labelResults } from "./acceptance.js";
-import { setColour, SET_COLOURS, viewDot } from "./view.js";
+import { loadConverter, where } from "./converter.js";
+import { buildModel, overview } from "./model.js";
+import { formatAssignment } from "./sat.js";
+import { SET_COLOURS, setColour, viewDot } from "./view-dot.js";
 
-const text = new TextDecoder("utf-8");
+/** @typedef {import("../common/protocol.js").AnalysisRequest} AnalysisRequest */
+/** @typedef {import("../common/protocol.js").AnalysisReply} AnalysisReply */
+/** @typedef {import("../common/protocol.js").InputMessage} InputMessage */
+/** @typedef {import("../common/protocol.js").ViewMessage} ViewMessage */
+
+/** @type {((input: Uint8Array) => import("./converter.js").Conversion) | null} */
 let convert = null;
-// The automaton of the latest input: { generation, model, reading, verdict }.
+// The automaton of the latest input: { generation, model, reading }, the
+// reading null until the verdict is made (and for input with an error).
+/** @type {{ generation: number, model: any, reading: any } | null} */
 let current = null;
+/** @type {(InputMessage | ViewMessage)[]} */
 const jobs = [];
 let pumping = false;
 
-// The converter's exports: see src/embed.h.
-async function loadConverter(module) {
-  const instance = await WebAssembly.instantiate(module, {});
-  const c = instance.exports;
-  c._initialize();
-  const view = (pointer, size) => new Uint8Array(c.memory.buffer, pointer, size).slice();
-  return (input) => {
-    const pointer = c.aut2dot_input(Math.max(input.length, 1));
-    if (pointer === 0) throw new Error("out of memory for the input");
-    new Uint8Array(c.memory.buffer, pointer, input.length).set(input);
-    const status = c.aut2dot_convert(pointer, input.length);
-    const stop = c.aut2dot_stop() >>> 0;
-    return {
-      status,
-      output: view(c.aut2dot_output(), c.aut2dot_output_size() >>> 0),
-      messages: text.decode(view(c.aut2dot_messages(), c.aut2dot_messages_size() >>> 0)),
-      stop: stop === 0xffffffff ? null : stop,
-    };
-  };
-}
-
-// Where reading stopped, as the page shows it: line and column (both from
-// 1, the column in characters), the offset in the decoded text (for the
-// text area's selection) and the line cut into before, at and after.
-function where(bytes, stop) {
-  let line = 1;
-  let start = 0;
-  for (let i = bytes.indexOf(0x0a); i !== -1 && i < stop; i = bytes.indexOf(0x0a, i + 1)) {
-    line++;
-    start = i + 1;
-  }
-  let end = bytes.indexOf(0x0a, stop);
-  if (end < 0) end = bytes.length;
-  const at = Math.min(stop + 1, end);
-  return {
-    line,
-    column: [...text.decode(bytes.subarray(start, stop))].length + 1,
-    offset: text.decode(bytes.subarray(0, stop)).length,
-    excerpt: [text.decode(bytes.subarray(start, stop)),
-              stop < end ? text.decode(bytes.subarray(stop, at)) || " " : " ",
-              text.decode(bytes.subarray(at, end))],
-  };
-}
+/** @param {AnalysisReply} reply @param {Transferable[]} [transfer] */
+const reply = (reply, transfer = []) => self.postMessage(reply, transfer);
 
 // Lets messages that have arrived meanwhile be read, so that a newer input
 // can supersede the work on an older one.
 const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
 const superseded = (generation) => jobs.some((job) => job.type === "input" && job.generation > generation);
 
+/** @param {InputMessage} job */
 async function read(job) {
   const { generation, bytes } = job;
   const result = convert(bytes);
   const output = result.output;
   const complete = output.length >= 2 && output[output.length - 2] === 0x7d && output[output.length - 1] === 0x0a;
+  // The acceptance sets are read only from input the converter accepted.
+  const setCount = result.status === 0 ? result.sets : 0;
   const copy = output.slice();
-  self.postMessage({
+  reply({
     type: "converted",
     generation,
     status: result.status,
@@ -82,23 +51,22 @@ async function read(job) {
     messages: result.messages,
     where: result.stop === null ? null : where(bytes, result.stop),
     complete,
+    sets: setCount,
   }, [copy.buffer]);
   current = null;
   if (!complete) return;
 
   await pause();
   if (superseded(generation)) return;
-  // The acceptance sets are read only from input the converter accepted.
-  const setCount = result.status === 0 ? readSetCount(bytes) ?? 0 : 0;
   const model = buildModel(output, setCount);
   current = { generation, model, reading: null };
-  self.postMessage({ type: "overview", generation, overview: overview(model), setCount, defaultCentre: defaultCentre(model) });
+  reply({ type: "overview", generation, overview: overview(model), setCount, defaultCentre: defaultCentre(model) });
   if (result.status !== 0) return;
 
   await pause();
   if (superseded(generation)) return;
   current.reading = readAcceptance(model);
-  self.postMessage({ type: "verdict", generation, ...describe(model, current.reading) });
+  reply({ type: "verdict", generation, ...describe(model, current.reading) });
 }
 
 // The first state a neighbourhood shows: the first filled (initial) state,
@@ -144,7 +112,7 @@ function describe(model, reading) {
     verdict: reading.verdict,
     reason: reading.reason,
     lasso,
-    warnings: reading.warnings ?? [],
+    warnings: reading.warnings,
     transitions: model.edgeCount,
     unsatisfiable,
     undecided,
@@ -152,10 +120,12 @@ function describe(model, reading) {
   };
 }
 
-function view(job) {
+// The DOT of the view a request asks for, or why it cannot be drawn.
+/** @param {ViewMessage} job */
+function drawView(job) {
   const { generation, token, request } = job;
-  const reply = (fields) => self.postMessage({ type: "view", generation, token, request, ...fields });
   if (current === null || current.generation !== generation) return;
+  const refuse = (error) => reply({ type: "view-refused", generation, token, request, error });
   const { model, reading } = current;
   let centre = null;
   if (request.kind === "neighbourhood") {
@@ -163,16 +133,16 @@ function view(job) {
     // A view kept across an edit moves to the first state when its own is gone.
     if (centre < 0 && request.fallback && model.size > 0) centre = model.indexOf(defaultCentre(model));
     if (centre < 0) {
-      reply({ error: `There is no state ${request.centre} in this automaton.` });
+      refuse(`There is no state ${request.centre} in this automaton.`);
       return;
     }
   }
   if (request.kind === "lasso" && reading?.lasso == null) {
-    reply({ error: "This automaton has no accepted lasso to draw." });
+    refuse("This automaton has no accepted lasso to draw.");
     return;
   }
   const drawing = viewDot(model, { ...request, centre }, reading && { setCount: model.setCount, ...reading });
-  reply({ ...drawing, centre: centre === null ? null : model.ids[centre] });
+  reply({ type: "view", generation, token, request, ...drawing, centre: centre === null ? null : model.ids[centre] });
 }
 
 async function pump() {
@@ -186,16 +156,17 @@ async function pump() {
     const job = jobs.shift();
     try {
       if (job.type === "input") await read(job);
-      else if (job.type === "view") view(job);
+      else drawView(job);
     } catch (error) {
-      self.postMessage({ type: "failed", generation: job.generation, token: job.token, error: String(error?.stack || error) });
+      reply({ type: "failed", generation: job.generation, ...(job.type === "view" ? { token: job.token } : {}),
+              error: String(error?.stack || error) });
     }
     await pause();
   }
   pumping = false;
 }
 
-self.onmessage = async (event) => {
+self.onmessage = async (/** @type {MessageEvent<AnalysisRequest>} */ event) => {
   const message = event.data;
   if (message.type === "init") {
     convert = await loadConverter(message.converter);

@@ -1,0 +1,126 @@
+// Every message between the page and its workers, typed once. The analysis
+// worker (worker/analysis.js) answers about one input at a time: every
+// reply carries the generation of the input it is about, and a reply to a
+// view request also its token, so that the page can tell a current reply
+// from one about input or a view it no longer shows (page/channel.js). The
+// layout worker (worker/graphviz.js) numbers its replies by the request's
+// id (page/layout.js).
+//
+// `tsc --checkJs` checks both sides against these (ctest's viewer_types.page and viewer_types.worker).
+export {};
+
+// ---- the page to the analysis worker ----
+
+/** @typedef {{ type: "init", converter: WebAssembly.Module }} InitMessage */
+
+/**
+ * A new input: every reply about it carries its generation.
+ * @typedef {{ type: "input", generation: number, bytes: Uint8Array }} InputMessage
+ */
+
+/**
+ * What a view draws. `centre` is a state number (neighbourhoods only);
+ * `fallback`: a neighbourhood of a state that is gone becomes the first
+ * initial state's.
+ * @typedef {{
+ *   kind: "whole" | "neighbourhood" | "lasso",
+ *   centre: number | null,
+ *   depth: number,
+ *   direction: "forward" | "backward" | "both",
+ *   cap: number,
+ *   edgeCap: number,
+ *   marks: boolean,
+ *   fallback: boolean,
+ * }} ViewRequest
+ */
+
+/**
+ * @typedef {{ type: "view", generation: number, token: number, request: ViewRequest }} ViewMessage
+ */
+
+/** @typedef {InitMessage | InputMessage | ViewMessage} AnalysisRequest */
+
+// ---- the analysis worker to the page ----
+
+/**
+ * Where reading stopped: line and column (both from 1, the column in
+ * characters), the offset in the decoded text, and the line cut into
+ * before, at and after that place.
+ * @typedef {{ line: number, column: number, offset: number, excerpt: [string, string, string] }} Where
+ */
+
+/**
+ * The converter's answer: what the tool would write and exit with.
+ * `complete`: the output is a whole graph (it ends with "}\n").
+ * `sets`: the header's second number (0 unless the conversion succeeded).
+ * @typedef {{
+ *   type: "converted", generation: number, status: number, output: Uint8Array, messages: string,
+ *   where: Where | null, complete: boolean, sets: number,
+ * }} ConvertedReply
+ */
+
+/**
+ * @typedef {{
+ *   states: number, transitions: number, filled: number,
+ *   sccs: { count: number, largest: number, cyclic: number },
+ *   tags: number[], maxIn: number, maxOut: number,
+ * }} Overview
+ */
+
+/**
+ * The counts shown before any drawing, and the state a first
+ * neighbourhood is centred on (null for an empty automaton).
+ * @typedef {{ type: "overview", generation: number, overview: Overview, setCount: number, defaultCentre: number | null }} OverviewReply
+ */
+
+/**
+ * One transition of a lasso: its states' numbers, its label as the
+ * converter writes it, and an assignment that satisfies it, as text.
+ * @typedef {{ from: number, to: number, label: string, assignment: string }} LassoStep
+ */
+
+/** @typedef {{ prefix: number[], cycle: number[], steps: LassoStep[] }} Lasso */
+
+/**
+ * The acceptance reading of an input the converter accepted.
+ * @typedef {{
+ *   type: "verdict", generation: number,
+ *   verdict: "some" | "none" | "undecided", reason: string, lasso: Lasso | null, warnings: string[],
+ *   transitions: number, unsatisfiable: number, undecided: number, colours: string[],
+ * }} VerdictReply
+ */
+
+/**
+ * A view's DOT, and what it draws: the states' numbers, the transitions
+ * drawn and left out (on "+N more" stubs), the states beyond the cap, and
+ * Graphviz's counts (helper nodes included). `centre`: the state number
+ * the view is centred on (a fallback may have moved it), or null.
+ * @typedef {{
+ *   type: "view", generation: number, token: number, request: ViewRequest,
+ *   dot: string, xlabelDot: string, states: number[], transitions: number, leftOut: number, cut: number,
+ *   nodes: number, edges: number, centre: number | null,
+ * }} ViewReply
+ */
+
+/**
+ * A view that cannot be drawn, in words for the page.
+ * @typedef {{ type: "view-refused", generation: number, token: number, request: ViewRequest, error: string }} ViewRefusedReply
+ */
+
+/**
+ * The worker's own failure on a job (a fault, not the input's): `token`
+ * when the job was a view request.
+ * @typedef {{ type: "failed", generation: number, token?: number, error: string }} FailedReply
+ */
+
+/** @typedef {ConvertedReply | OverviewReply | VerdictReply | ViewReply | ViewRefusedReply | FailedReply} AnalysisReply */
+
+// ---- the page and the layout worker ----
+
+/** @typedef {{ id: number, dot: string, engine: string, graphAttributes: Record<string, string> }} LayoutRequest */
+
+/**
+ * `started` when the layout begins (the page times it from then), then the
+ * SVG or Graphviz's error.
+ * @typedef {{ id: number, started: true } | { id: number, svg: string } | { id: number, error: string }} LayoutReply
+ */

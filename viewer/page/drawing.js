@@ -1,0 +1,278 @@
+// The drawing's controls: the view settings (kind, state, depth, direction,
+// caps, marks), the first view of an automaton, the history and Back, the
+// offer to draw a large view, the layout with its budget and Cancel, and
+// the note that says what is drawn. The view's DOT comes from the analysis
+// worker; Graphviz lays it out in the layout worker (layout.js).
+import { plural } from "../common/words.js";
+import { $, keepFocus, seconds } from "./dom.js";
+import { ENGINES } from "./layout.js";
+import { showLegend } from "./reading.js";
+import { state } from "./state.js";
+
+/** @typedef {import("./state.js").ViewSettings} ViewSettings */
+/** @typedef {import("../common/protocol.js").ViewReply} ViewReply */
+/** @typedef {import("../common/protocol.js").ViewMessage} ViewMessage */
+
+// A typed input is drawn once typing pauses for this long; an opened file
+// at once.
+const DRAW_DELAY_MS = 200;
+// Views up to the default cap are drawn without asking: the automatic
+// layout always finishes them within a few budgets.
+const DRAW_AT_ONCE = { nodes: 150, edges: 400 };
+
+// What the drawing works with, given once by main.js.
+/** @type {{ post: (message: ViewMessage) => void, layout: import("./layout.js").Layout, pane: import("./graph-pane.js").GraphPane }} */
+let services;
+let drawTimer = 0;
+
+export function initDrawing(/** @type {typeof services} */ given) {
+  services = given;
+}
+
+/** @returns {ViewSettings} */
+function readControls() {
+  return {
+    kind: $("view").value,
+    centre: $("find").value.trim(),
+    depth: Math.min(Math.max(Math.round(Number($("depth").value)) || 1, 0), 5),
+    direction: $("direction").value,
+    cap: Math.max(Math.round(Number($("cap").value)) || DRAW_AT_ONCE.nodes, 1),
+    edgeCap: Math.max(Math.round(Number($("edge-cap").value)) || 0, 0),
+    marks: $("marks").checked,
+  };
+}
+
+function setControls(/** @type {ViewSettings} */ settings) {
+  $("view").value = settings.kind;
+  $("find").value = settings.centre;
+  $("depth").value = String(settings.depth);
+  $("direction").value = settings.direction;
+  $("cap").value = String(settings.cap);
+  $("edge-cap").value = String(settings.edgeCap);
+  $("marks").checked = settings.marks;
+}
+
+// The acceptance marks are on by default for input that has sets, until
+// the user says otherwise.
+export function defaultMarks() {
+  if (!state.marksTouched) $("marks").checked = state.converted?.status === 0 && (state.facts?.setCount ?? 0) > 0;
+}
+
+// The first view of an automaton: all of it when it fits the cap, else the
+// neighbourhood of its first initial state. An edit keeps the view.
+export function chooseView() {
+  const o = state.facts.overview;
+  const settings = readControls();
+  const fits = o.states <= settings.cap && o.transitions <= settings.edgeCap;
+  if (state.fresh || settings.kind === "lasso" || (settings.kind === "whole" && !fits) ||
+      (settings.kind === "neighbourhood" && !/^\d+$/.test(settings.centre))) {
+    settings.kind = fits || state.facts.defaultCentre === null ? "whole" : "neighbourhood";
+    if (settings.kind === "neighbourhood") settings.centre = String(state.facts.defaultCentre);
+  }
+  setControls(settings);
+  ask(settings, true);
+}
+
+// Asks the analysis worker for the view `settings`; with `fallback`, a
+// neighbourhood of a state that is gone becomes the first state's.
+function ask(/** @type {ViewSettings} */ settings, fallback = false) {
+  state.view = settings;
+  clearTimeout(drawTimer);
+  state.pending = null;
+  $("draw").hidden = true;
+  stopLayout();
+  state.token++;
+  if (state.converted === null || !state.converted.complete) return;
+  services.pane.busy();
+  showLegend();
+  if (settings.kind === "neighbourhood" && !/^\d+$/.test(settings.centre)) {
+    clearPane(settings.centre === "" ? "Type the number of a state to see its neighbourhood." : `"${settings.centre}" is not a state number.`);
+    return;
+  }
+  services.post({ type: "view", generation: state.generation, token: state.token, request: {
+    ...settings, fallback, centre: settings.kind === "neighbourhood" ? Number(settings.centre) : null } });
+}
+
+// A change of view by the user: the view shown before is kept for Back.
+export function changeView(/** @type {Partial<ViewSettings>} */ change) {
+  if (state.facts === null) return;
+  const before = state.view;
+  const settings = { ...readControls(), ...change };
+  // A control left after an edit says "change" again: the view stays.
+  if (JSON.stringify(before) === JSON.stringify(settings)) return;
+  if (before !== null) {
+    state.history.push(before);
+    $("back").disabled = false;
+  }
+  state.immediate = true;
+  setControls(settings);
+  ask(settings);
+}
+
+// The same view again, drawn with what the controls now say (the marks,
+// the engine).
+export function redraw() {
+  if (state.facts !== null) ask(readControls());
+}
+
+export function back() {
+  const settings = state.history.pop();
+  $("back").disabled = state.history.length === 0;
+  if (settings === undefined || state.facts === null) return;
+  state.immediate = true;
+  setControls(settings);
+  ask(settings);
+}
+
+// Forgets the views of the input shown: a new one is being read.
+export function forgetViews() {
+  state.history = [];
+  $("back").disabled = true;
+  clearTimeout(drawTimer);
+  state.pending = null;
+  $("draw").hidden = true;
+  state.token++;
+  stopLayout();
+  services.pane.busy();
+  $("drawn-by").textContent = "";
+}
+
+function viewName(/** @type {ViewSettings} */ settings) {
+  if (settings.kind === "neighbourhood") return `state-${settings.centre}-${settings.direction}-depth-${settings.depth}`;
+  return settings.kind;
+}
+
+// The DOT of the view asked for: drawn at once, after the typing pause, or,
+// when it is larger than the page lays out by itself, offered.
+export function viewAnswered(/** @type {ViewReply} */ reply) {
+  if (state.view.kind === "neighbourhood" && String(reply.centre) !== state.view.centre) {
+    state.view = { ...state.view, centre: String(reply.centre) };
+    $("find").value = state.view.centre;
+  }
+  // Counted as the cap counts, without the "+N more" stubs and the
+  // initial arrows' points, which cost Graphviz little.
+  if (reply.states.length > DRAW_AT_ONCE.nodes || reply.transitions > DRAW_AT_ONCE.edges) {
+    state.pending = reply;
+    clearPane(`This view has ${plural(reply.states.length, "state")} and ${plural(reply.transitions, "transition")}, ` +
+              `more than the page lays out by itself (${DRAW_AT_ONCE.nodes} states and ${DRAW_AT_ONCE.edges} transitions): ` +
+              "it may take a while (Cancel stops it).");
+    $("draw").hidden = false;
+    return;
+  }
+  if (state.immediate) draw(reply);
+  else drawTimer = setTimeout(() => draw(reply), DRAW_DELAY_MS);
+}
+
+// Lays out `reply`, the view's DOT, with the engine and budget the
+// controls say.
+function draw(/** @type {ViewReply} */ reply) {
+  state.drawing = reply;
+  state.pending = null;
+  $("cancel").disabled = false;
+  keepFocus($("draw"), $("cancel"));
+  $("draw").hidden = true;
+  services.pane.busy();
+  $("drawn-by").textContent = "";
+  $("graph-note").textContent = "Drawing…";
+  const settings = state.view;
+  const drawnToken = state.token;
+  const budget = Math.max(Number($("budget").value) || 3, 0.05) * 1000;
+  services.layout.run({
+    view: reply,
+    engine: $("engine").value,
+    budget,
+    progress: (ms, engine) => {
+      $("elapsed").textContent = `Laying out with ${ENGINES[engine].says}: ${seconds(ms)}`;
+    },
+    done: (svg, engine, notes, ms) => {
+      showLayoutIdle();
+      if (drawnToken !== state.token) return;
+      $("elapsed").textContent = `Laid out in ${seconds(ms)}.`;
+      $("drawn-by").textContent = `Drawn by ${ENGINES[engine].says}${notes.length ? ` (${notes.join("; ")})` : ""}.`;
+      services.pane.show(svg, `${state.name}-${viewName(settings)}`, describeView(settings, reply));
+      document.documentElement.dataset.drawings = String(Number(document.documentElement.dataset.drawings || 0) + 1);
+    },
+    failed: (why) => {
+      showLayoutIdle();
+      if (drawnToken === state.token) clearPane(why);
+    },
+  });
+}
+
+function describeView(/** @type {ViewSettings} */ settings, /** @type {ViewReply} */ reply) {
+  const what = {
+    whole: "The whole automaton",
+    neighbourhood: `The states within ${plural(settings.depth, "step")} of state ${settings.centre}` +
+      (settings.direction === "both" ? ", either way" : settings.direction === "backward" ? ", backwards" : ""),
+    lasso: "The accepted lasso, and the states near it",
+  }[settings.kind];
+  const parts = [`${what}: ${plural(reply.states.length, "state")}, ${plural(reply.transitions, "transition")}`];
+  if (reply.cut > 0) parts.push(`${plural(reply.cut, "more state")} beyond the cap of ${settings.cap}`);
+  if (reply.leftOut > 0) parts.push(`${plural(reply.leftOut, "transition")} left out, on the dashed "+N more" stubs`);
+  return `${parts.join("; ")}. Click a state to centre on it.`;
+}
+
+// No drawing, and nothing said about one: only `note`.
+export function clearPane(/** @type {string} */ note) {
+  services.pane.clear(note);
+  $("drawn-by").textContent = "";
+  $("elapsed").textContent = "";
+}
+
+function showLayoutIdle() {
+  keepFocus($("cancel"), $("graph"));
+  $("cancel").disabled = true;
+}
+
+// Stops the layout in progress, which is no longer wanted.
+function stopLayout() {
+  if (services.layout.stop()) $("elapsed").textContent = "";
+  showLayoutIdle();
+}
+
+function cancel() {
+  if (!services.layout.stop()) return;
+  state.pending = state.drawing;
+  $("draw").hidden = false;
+  keepFocus($("cancel"), $("draw"));
+  showLayoutIdle();
+  state.token++;
+  clearPane("The layout was cancelled. A smaller depth or cap, or a faster layout, draws sooner; " +
+            "\"Draw it\" tries again.");
+  $("elapsed").textContent = "Cancelled.";
+}
+
+// The drawing's controls, wired.
+export function wireDrawing() {
+  $("view").addEventListener("change", () => changeView({}));
+  // Enter shows the state typed; so does leaving the field, unless Enter
+  // already showed it (the view may have changed since).
+  let found = null;
+  $("find").addEventListener("keydown", (/** @type {KeyboardEvent} */ event) => {
+    if (event.key === "Enter") {
+      event.preventDefault();
+      found = $("find").value;
+      changeView({ kind: "neighbourhood" });
+    }
+  });
+  $("find").addEventListener("change", () => {
+    if ($("find").value !== found) changeView({ kind: "neighbourhood" });
+    found = null;
+  });
+  for (const id of ["depth", "direction", "cap", "edge-cap"]) $(id).addEventListener("change", () => changeView({}));
+  $("marks").addEventListener("change", () => {
+    state.marksTouched = true;
+    redraw();
+  });
+  $("engine").addEventListener("change", redraw);
+  $("back").addEventListener("click", back);
+  $("draw").addEventListener("click", () => {
+    if (state.pending !== null) draw(state.pending);
+  });
+  $("cancel").addEventListener("click", cancel);
+  const pane = services.pane;
+  $("zoom-in").addEventListener("click", () => pane.zoomBy(1.25));
+  $("zoom-out").addEventListener("click", () => pane.zoomBy(0.8));
+  $("fit").addEventListener("click", () => pane.fit());
+  pane.onstate = (number) => changeView({ kind: "neighbourhood", centre: number });
+}

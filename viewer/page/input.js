@@ -1,0 +1,109 @@
+// The input: the text box, a file opened or dropped (one too large for the
+// text box is read from the file, with a glimpse of its first lines and
+// "Edit a copy"), the example, and "Show in the input" for where reading
+// stopped. Each new input goes to `submit`.
+import { $, megabytes, text, utf8 } from "./dom.js";
+import { state } from "./state.js";
+
+export const EXAMPLE = "3 7\n0 1 -1 1 t -1\n1 0 0 -1 2 p0 -1\n2 0 1 -1 -1\n";
+// Files above this size are not put into the text box, whose layout of a
+// few hundred kilobytes already holds up the page.
+const LARGE_FILE = 512 * 1024;
+
+/** @typedef {(bytes: Uint8Array, how: { fresh: boolean, immediate: boolean }) => void} Submit */
+/** @type {Submit} */
+let submit;
+
+// The text box's content as the input; `fresh` for a new automaton (the
+// example), which is also drawn at once.
+function fromText({ fresh = false } = {}) {
+  state.largeFile = null;
+  $("source").textContent = "";
+  $("file-head").textContent = "";
+  $("edit-copy").hidden = true;
+  $("input").placeholder = "";
+  submit(utf8.encode($("input").value), { fresh, immediate: fresh });
+}
+
+// A file read that ends after newer input (typed, or another file) is
+// dropped: the newer input stays.
+let opening = 0;
+async function fromFile(/** @type {File | undefined} */ file) {
+  if (!file) return;
+  const ticket = ++opening;
+  const before = state.generation;
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  if (ticket !== opening || before !== state.generation) return;
+  const input = $("input");
+  state.name = file.name.replace(/\.[^.]*$/, "") || "automaton";
+  $("source").textContent = `${file.name}, ${bytes.length} bytes`;
+  if (bytes.length > LARGE_FILE) {
+    // Only a glimpse: the whole text would hold up the page.
+    state.largeFile = bytes;
+    input.value = "";
+    input.placeholder = `${file.name} (${megabytes(bytes.length)}) is read from the file; "Edit a copy" puts it here.`;
+    const head = text.decode(bytes.subarray(0, 4096)).split("\n").slice(0, 12);
+    $("file-head").textContent = `${head.join("\n")}\n…`;
+    $("edit-copy").hidden = false;
+  } else {
+    state.largeFile = null;
+    input.value = text.decode(bytes);
+    input.placeholder = "";
+    $("file-head").textContent = "";
+    $("edit-copy").hidden = true;
+  }
+  submit(state.largeFile ? bytes.slice() : bytes, { fresh: true, immediate: true });
+}
+
+function loadExample() {
+  $("input").value = EXAMPLE;
+  state.name = "example";
+  fromText({ fresh: true });
+}
+
+// The page's first input: the text box's, when the browser kept one, or
+// the example.
+export function firstInput() {
+  if ($("input").value === "") loadExample();
+  else fromText({ fresh: true });
+}
+
+export function wireInput(/** @type {Submit} */ given) {
+  submit = given;
+  const input = $("input");
+  input.addEventListener("input", () => {
+    // Typed over a file the text box did not hold: no longer that file.
+    if (state.largeFile !== null) state.name = "automaton";
+    fromText();
+  });
+  $("file").addEventListener("change", (/** @type {Event} */ event) => {
+    const chooser = /** @type {HTMLInputElement} */ (event.target);
+    fromFile(chooser.files[0]);
+    chooser.value = "";
+  });
+  $("example").addEventListener("click", loadExample);
+  $("edit-copy").addEventListener("click", () => {
+    if (state.largeFile === null) return;
+    input.value = text.decode(state.largeFile);
+    fromText();
+  });
+  $("show-stop").addEventListener("click", () => {
+    const where = state.converted?.where;
+    if (where == null || state.largeFile !== null) return;
+    input.focus();
+    input.setSelectionRange(where.offset, where.offset + 1);
+  });
+
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dragging");
+  });
+  document.addEventListener("dragleave", (event) => {
+    if (event.relatedTarget === null) document.body.classList.remove("dragging");
+  });
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dragging");
+    fromFile(event.dataTransfer.files[0]);
+  });
+}

@@ -1,0 +1,104 @@
+// The viewer's page. aut2dot's own converter (WebAssembly) converts the
+// input in the analysis worker (worker/analysis.js), which also builds the
+// model, the overview, the acceptance verdict and the DOT of each view;
+// Graphviz (WebAssembly) lays the views out in a second worker that can be
+// stopped at any time (layout.js). The main thread only shows results, so
+// that no input freezes the page.
+//
+// Every input gets a generation number, every view request a token
+// (state.js): a reply about anything but the input and view shown is
+// dropped, and whatever is on screen from before is cleared or marked out
+// of date meanwhile. This module starts the workers, sends each input and
+// hands each current reply to the module that shows it.
+import { DotPane } from "./dot-pane.js";
+import { $, base64Bytes, download, inlinedWorker } from "./dom.js";
+import {
+  changeView, chooseView, clearPane, defaultMarks, forgetViews, initDrawing, viewAnswered, wireDrawing,
+} from "./drawing.js";
+import { GraphPane } from "./graph-pane.js";
+import { firstInput, wireInput } from "./input.js";
+import { Layout } from "./layout.js";
+import { forgetReading, showOverview, showResult, showVerdict } from "./reading.js";
+import { isCurrent, state } from "./state.js";
+
+/** @typedef {import("../common/protocol.js").AnalysisRequest} AnalysisRequest */
+/** @typedef {import("../common/protocol.js").AnalysisReply} AnalysisReply */
+
+const converter = await WebAssembly.compile(base64Bytes("converter-wasm"));
+const analysis = inlinedWorker("analysis-source");
+/** @param {AnalysisRequest} message @param {Transferable[]} [transfer] */
+const post = (message, transfer = []) => analysis.postMessage(message, transfer);
+post({ type: "init", converter });
+const pane = new GraphPane($("graph"));
+const dotPane = new DotPane();
+initDrawing({ post, layout: new Layout(), pane });
+let conversions = 0;
+
+// A new input: everything shown about the one before is forgotten or
+// marked out of date until the worker answers about this one.
+function submit(/** @type {Uint8Array} */ bytes, { fresh, immediate }) {
+  state.generation++;
+  state.fresh = fresh;
+  state.immediate = immediate;
+  state.converted = null;
+  state.facts = null;
+  state.verdict = null;
+  forgetReading();
+  $("result").classList.add("stale-text");
+  $("dot").classList.add("stale-text");
+  $("download-dot").disabled = true;
+  dotPane.stop();
+  forgetViews();
+  post({ type: "input", generation: state.generation, bytes }, [bytes.buffer]);
+}
+
+/** @type {{ [type in AnalysisReply["type"]]: (reply: any) => void }} */
+const shows = {
+  converted(/** @type {import("../common/protocol.js").ConvertedReply} */ reply) {
+    state.converted = reply;
+    showResult(reply);
+    const shownGeneration = state.generation;
+    dotPane.show(reply.output, () => {
+      if (shownGeneration !== state.generation) return;
+      $("dot").classList.remove("stale-text");
+      $("download-dot").disabled = false;
+      // For scripts and tests: changes once the conversion is shown whole.
+      document.documentElement.dataset.conversions = String(++conversions);
+      document.documentElement.dataset.ready = "true";
+    });
+    if (!reply.complete) {
+      clearPane(reply.output.length === 0 ? "Nothing to draw yet." : "Nothing to draw: the graph was cut short by the error.");
+    }
+  },
+  overview(reply) {
+    state.facts = reply;
+    showOverview(reply);
+    defaultMarks();
+    chooseView();
+  },
+  verdict(reply) {
+    state.verdict = reply;
+    showVerdict(reply, () => changeView({ kind: "lasso" }));
+  },
+  view: viewAnswered,
+  "view-refused": (reply) => clearPane(reply.error),
+  failed(/** @type {import("../common/protocol.js").FailedReply} */ reply) {
+    console.warn(reply.error);
+    clearPane(`The page failed to read this automaton: ${reply.error.split("\n")[0]}`);
+  },
+};
+
+analysis.onmessage = (/** @type {MessageEvent<AnalysisReply>} */ event) => {
+  if (isCurrent(event.data)) shows[event.data.type](event.data);
+};
+
+wireInput(submit);
+wireDrawing();
+$("download-dot").addEventListener("click", () => {
+  if (state.converted !== null) download(`${state.name}.dot`, "text/vnd.graphviz", state.converted.output);
+});
+$("download-svg").addEventListener("click", () => {
+  if (pane.svg !== null) download(`${pane.name}.svg`, "image/svg+xml", pane.svg);
+});
+document.documentElement.dataset.conversions = "0";
+firstInput();

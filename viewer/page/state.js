@@ -1,0 +1,62 @@
+// The one state of the page: which input and view it shows, what it knows
+// of them, and what it waits for. Every module of the page reads it here;
+// each part is changed only by the module that owns it (the input by
+// main.js's submit, the reading by reading.js, the view, its history and
+// the layout by drawing.js), and no module keeps a copy of any of it.
+
+/** @typedef {import("../common/protocol.js").ConvertedReply} ConvertedReply */
+/** @typedef {import("../common/protocol.js").OverviewReply} OverviewReply */
+/** @typedef {import("../common/protocol.js").VerdictReply} VerdictReply */
+/** @typedef {import("../common/protocol.js").ViewReply} ViewReply */
+
+/**
+ * The view settings the controls show: what to draw (`centre` as typed).
+ * @typedef {{
+ *   kind: "whole" | "neighbourhood" | "lasso", centre: string, depth: number,
+ *   direction: "forward" | "backward" | "both", cap: number, edgeCap: number, marks: boolean,
+ * }} ViewSettings
+ */
+
+export const state = {
+  // The input shown: its generation number (every reply about it carries
+  // it), the name its downloads take, and, for a file too large for the
+  // text box, its bytes (for "Edit a copy").
+  generation: 0,
+  name: "automaton",
+  /** @type {Uint8Array | null} */
+  largeFile: null,
+  // A new automaton (opened, the example) rather than an edit: it gets a
+  // first view of its own; and whether to draw without the typing pause.
+  fresh: true,
+  immediate: true,
+
+  // What the analysis worker said about it, null until it has.
+  /** @type {ConvertedReply | null} */
+  converted: null,
+  /** @type {OverviewReply | null} */
+  facts: null,
+  /** @type {VerdictReply | null} */
+  verdict: null,
+
+  // The view: the token of the latest request (every reply to it carries
+  // it), its settings, the earlier settings for Back, the view's DOT
+  // waiting for "Draw it", and the one laid out last.
+  token: 0,
+  /** @type {ViewSettings | null} */
+  view: null,
+  /** @type {ViewSettings[]} */
+  history: [],
+  /** @type {ViewReply | null} */
+  pending: null,
+  /** @type {ViewReply | null} */
+  drawing: null,
+  // The user set the acceptance marks' checkbox: it is no longer set for
+  // them.
+  marksTouched: false,
+};
+
+// Whether a reply of the analysis worker is about the input shown and, for
+// a reply to a view request, about the view last asked for: the one check
+// for every kind of reply.
+export const isCurrent = (/** @type {import("../common/protocol.js").AnalysisReply} */ reply) =>
+  reply.generation === state.generation && (!("token" in reply) || reply.token === undefined || reply.token === state.token);
