@@ -35,10 +35,10 @@ export {};
  */
 
 /**
- * @typedef {{ type: "view", generation: number, token: number, request: ViewRequest }} ViewMessage
+ * @typedef {{ type: "ask-view", generation: number, token: number, request: ViewRequest }} AskViewMessage
  */
 
-/** @typedef {InitMessage | InputMessage | ViewMessage} AnalysisRequest */
+/** @typedef {InitMessage | InputMessage | AskViewMessage} AnalysisRequest */
 
 // ---- the analysis worker to the page ----
 
@@ -96,10 +96,10 @@ export {};
  * Graphviz's counts (helper nodes included). `centre`: the state number
  * the view is centred on (a fallback may have moved it), or null.
  * @typedef {{
- *   type: "view", generation: number, token: number, request: ViewRequest,
+ *   type: "view-dot", generation: number, token: number, request: ViewRequest,
  *   dot: string, xlabelDot: string, states: number[], transitions: number, leftOut: number, cut: number,
  *   nodes: number, edges: number, centre: number | null,
- * }} ViewReply
+ * }} ViewDotReply
  */
 
 /**
@@ -113,7 +113,7 @@ export {};
  * @typedef {{ type: "failed", generation: number, token?: number, error: string }} FailedReply
  */
 
-/** @typedef {ConvertedReply | OverviewReply | VerdictReply | ViewReply | ViewRefusedReply | FailedReply} AnalysisReply */
+/** @typedef {ConvertedReply | OverviewReply | VerdictReply | ViewDotReply | ViewRefusedReply | FailedReply} AnalysisReply */
 
 // ---- the page and the layout worker ----
 

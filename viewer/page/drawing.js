@@ -10,8 +10,8 @@ import { showLegend } from "./reading.js";
 import { state } from "./state.js";
 
 /** @typedef {import("./state.js").ViewSettings} ViewSettings */
-/** @typedef {import("../common/protocol.js").ViewReply} ViewReply */
-/** @typedef {import("../common/protocol.js").ViewMessage} ViewMessage */
+/** @typedef {import("../common/protocol.js").ViewDotReply} ViewDotReply */
+/** @typedef {import("../common/protocol.js").AskViewMessage} AskViewMessage */
 
 // A typed input is drawn once typing pauses for this long; an opened file
 // at once.
@@ -21,7 +21,7 @@ const DRAW_DELAY_MS = 200;
 const DRAW_AT_ONCE = { nodes: 150, edges: 400 };
 
 // What the drawing works with, given once by main.js.
-/** @type {{ post: (message: ViewMessage) => void, layout: import("./layout.js").Layout, pane: import("./graph-pane.js").GraphPane }} */
+/** @type {{ post: (message: AskViewMessage) => void, layout: import("./layout.js").Layout, pane: import("./graph-pane.js").GraphPane }} */
 let services;
 let drawTimer = 0;
 
@@ -76,7 +76,7 @@ export function chooseView() {
 // Asks the analysis worker for the view `settings`; with `fallback`, a
 // neighbourhood of a state that is gone becomes the first state's.
 function ask(/** @type {ViewSettings} */ settings, fallback = false) {
-  state.view = settings;
+  state.settings = settings;
   clearTimeout(drawTimer);
   state.pending = null;
   $("draw").hidden = true;
@@ -89,14 +89,14 @@ function ask(/** @type {ViewSettings} */ settings, fallback = false) {
     clearPane(settings.centre === "" ? "Type the number of a state to see its neighbourhood." : `"${settings.centre}" is not a state number.`);
     return;
   }
-  services.post({ type: "view", generation: state.generation, token: state.token, request: {
+  services.post({ type: "ask-view", generation: state.generation, token: state.token, request: {
     ...settings, fallback, centre: settings.kind === "neighbourhood" ? Number(settings.centre) : null } });
 }
 
 // A change of view by the user: the view shown before is kept for Back.
 export function changeView(/** @type {Partial<ViewSettings>} */ change) {
   if (state.facts === null) return;
-  const before = state.view;
+  const before = state.settings;
   const settings = { ...readControls(), ...change };
   // A control left after an edit says "change" again: the view stays.
   if (JSON.stringify(before) === JSON.stringify(settings)) return;
@@ -144,10 +144,10 @@ function viewName(/** @type {ViewSettings} */ settings) {
 
 // The DOT of the view asked for: drawn at once, after the typing pause, or,
 // when it is larger than the page lays out by itself, offered.
-export function viewAnswered(/** @type {ViewReply} */ reply) {
-  if (state.view.kind === "neighbourhood" && String(reply.centre) !== state.view.centre) {
-    state.view = { ...state.view, centre: String(reply.centre) };
-    $("find").value = state.view.centre;
+export function viewAnswered(/** @type {ViewDotReply} */ reply) {
+  if (state.settings.kind === "neighbourhood" && String(reply.centre) !== state.settings.centre) {
+    state.settings = { ...state.settings, centre: String(reply.centre) };
+    $("find").value = state.settings.centre;
   }
   // Counted as the cap counts, without the "+N more" stubs and the
   // initial arrows' points, which cost Graphviz little.
@@ -165,7 +165,7 @@ export function viewAnswered(/** @type {ViewReply} */ reply) {
 
 // Lays out `reply`, the view's DOT, with the engine and budget the
 // controls say.
-function draw(/** @type {ViewReply} */ reply) {
+function draw(/** @type {ViewDotReply} */ reply) {
   state.drawing = reply;
   state.pending = null;
   $("cancel").disabled = false;
@@ -174,11 +174,11 @@ function draw(/** @type {ViewReply} */ reply) {
   services.pane.busy();
   $("drawn-by").textContent = "";
   $("graph-note").textContent = "Drawing…";
-  const settings = state.view;
+  const settings = state.settings;
   const drawnToken = state.token;
   const budget = Math.max(Number($("budget").value) || 3, 0.05) * 1000;
   services.layout.run({
-    view: reply,
+    drawing: reply,
     engine: $("engine").value,
     budget,
     progress: (ms, engine) => {
@@ -199,7 +199,7 @@ function draw(/** @type {ViewReply} */ reply) {
   });
 }
 
-function describeView(/** @type {ViewSettings} */ settings, /** @type {ViewReply} */ reply) {
+function describeView(/** @type {ViewSettings} */ settings, /** @type {ViewDotReply} */ reply) {
   const what = {
     whole: "The whole automaton",
     neighbourhood: `The states within ${plural(settings.depth, "step")} of state ${settings.centre}` +

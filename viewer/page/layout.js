@@ -3,7 +3,7 @@
 import { inlinedWorker, seconds } from "./dom.js";
 
 /** @typedef {import("../common/protocol.js").LayoutReply} LayoutReply */
-/** @typedef {import("../common/protocol.js").ViewReply} ViewReply */
+/** @typedef {import("../common/protocol.js").ViewDotReply} ViewDotReply */
 
 // Graphviz's settings, from the best-looking to the fastest. Measured with
 // this page's Graphviz on random automata (the hard case): plain dot needs
@@ -54,21 +54,21 @@ export class Layout {
     return worker;
   }
 
-  // job: { view (the analysis worker's ViewReply), engine ("auto" or a key
-  // of ENGINES), budget (ms), done(svg, engine key, notes, elapsed ms),
-  // failed(message), progress(elapsed ms, engine key) }.
+  // job: { drawing (the analysis worker's ViewDotReply), engine ("auto"
+  // or a key of ENGINES), budget (ms), done(svg, engine key, notes,
+  // elapsed ms), failed(message), progress(elapsed ms, engine key) }.
   run(job) {
     this.stop();
     this.job = { ...job, start: performance.now(), notes: [] };
-    this.try = job.engine === "auto" ? firstTry(job.view.nodes, job.view.edges) : CHAIN.indexOf(job.engine);
+    this.try = job.engine === "auto" ? firstTry(job.drawing.nodes, job.drawing.edges) : CHAIN.indexOf(job.engine);
     this.ticker = setInterval(() => this.job?.progress(performance.now() - this.job.start, CHAIN[this.try]), 100);
     this.post();
   }
 
   post() {
     const settings = ENGINES[CHAIN[this.try]];
-    const view = this.job.view;
-    this.worker.postMessage({ id: ++this.id, dot: settings.labelsAsXlabel ? view.xlabelDot : view.dot,
+    const drawing = this.job.drawing;
+    this.worker.postMessage({ id: ++this.id, dot: settings.labelsAsXlabel ? drawing.xlabelDot : drawing.dot,
                               engine: settings.engine, graphAttributes: settings.attributes });
     this.job.progress(performance.now() - this.job.start, CHAIN[this.try]);
   }

@@ -80,7 +80,7 @@ const shows = {
     state.verdict = reply;
     showVerdict(reply, () => changeView({ kind: "lasso" }));
   },
-  view: viewAnswered,
+  "view-dot": viewAnswered,
   "view-refused": (reply) => clearPane(reply.error),
   failed(/** @type {import("../common/protocol.js").FailedReply} */ reply) {
     console.warn(reply.error);

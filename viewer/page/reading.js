@@ -116,7 +116,7 @@ export function showLegend() {
   const legend = $("legend");
   legend.replaceChildren();
   const verdict = state.verdict;
-  if (!state.view?.marks || verdict === null) return;
+  if (!state.settings?.marks || verdict === null) return;
   const item = (swatch, words) => {
     const span = document.createElement("span");
     if (swatch) {

@@ -7,7 +7,7 @@
 /** @typedef {import("../common/protocol.js").ConvertedReply} ConvertedReply */
 /** @typedef {import("../common/protocol.js").OverviewReply} OverviewReply */
 /** @typedef {import("../common/protocol.js").VerdictReply} VerdictReply */
-/** @typedef {import("../common/protocol.js").ViewReply} ViewReply */
+/** @typedef {import("../common/protocol.js").ViewDotReply} ViewDotReply */
 
 /**
  * The view settings the controls show: what to draw (`centre` as typed).
@@ -43,12 +43,12 @@ export const state = {
   // waiting for "Draw it", and the one laid out last.
   token: 0,
   /** @type {ViewSettings | null} */
-  view: null,
+  settings: null,
   /** @type {ViewSettings[]} */
   history: [],
-  /** @type {ViewReply | null} */
+  /** @type {ViewDotReply | null} */
   pending: null,
-  /** @type {ViewReply | null} */
+  /** @type {ViewDotReply | null} */
   drawing: null,
   // The user set the acceptance marks' checkbox: it is no longer set for
   // them.

@@ -14,7 +14,7 @@ import { SET_COLOURS, setColour, viewDot } from "./view-dot.js";
 /** @typedef {import("../common/protocol.js").AnalysisRequest} AnalysisRequest */
 /** @typedef {import("../common/protocol.js").AnalysisReply} AnalysisReply */
 /** @typedef {import("../common/protocol.js").InputMessage} InputMessage */
-/** @typedef {import("../common/protocol.js").ViewMessage} ViewMessage */
+/** @typedef {import("../common/protocol.js").AskViewMessage} AskViewMessage */
 
 /** @type {((input: Uint8Array) => import("./converter.js").Conversion) | null} */
 let convert = null;
@@ -22,7 +22,7 @@ let convert = null;
 // reading null until the verdict is made (and for input with an error).
 /** @type {{ generation: number, model: any, reading: any } | null} */
 let current = null;
-/** @type {(InputMessage | ViewMessage)[]} */
+/** @type {(InputMessage | AskViewMessage)[]} */
 const jobs = [];
 let pumping = false;
 
@@ -121,7 +121,7 @@ function describe(model, reading) {
 }
 
 // The DOT of the view a request asks for, or why it cannot be drawn.
-/** @param {ViewMessage} job */
+/** @param {AskViewMessage} job */
 function drawView(job) {
   const { generation, token, request } = job;
   if (current === null || current.generation !== generation) return;
@@ -142,7 +142,7 @@ function drawView(job) {
     return;
   }
   const drawing = viewDot(model, { ...request, centre }, reading && { setCount: model.setCount, ...reading });
-  reply({ type: "view", generation, token, request, ...drawing, centre: centre === null ? null : model.ids[centre] });
+  reply({ type: "view-dot", generation, token, request, ...drawing, centre: centre === null ? null : model.ids[centre] });
 }
 
 async function pump() {
@@ -158,7 +158,7 @@ async function pump() {
       if (job.type === "input") await read(job);
       else drawView(job);
     } catch (error) {
-      reply({ type: "failed", generation: job.generation, ...(job.type === "view" ? { token: job.token } : {}),
+      reply({ type: "failed", generation: job.generation, ...(job.type === "ask-view" ? { token: job.token } : {}),
               error: String(error?.stack || error) });
     }
     await pause();
