@@ -8,7 +8,7 @@
 // Prints the size of each piece.
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 
 function parse(argv) {
   const options = { minify: true };
@@ -28,7 +28,7 @@ function parse(argv) {
 }
 
 const options = parse(process.argv.slice(2));
-const esbuild = createRequire(join(options.modules, "resolve.js"))("esbuild");
+const esbuild = createRequire(join(resolve(options.modules), "resolve.js"))("esbuild");
 
 // One script with everything it imports. The page's is a module (it awaits
 // the converter's compilation at its top level); a worker made from a blob

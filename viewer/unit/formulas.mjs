@@ -1,9 +1,10 @@
 // Labels for the unit tests: random formula trees, and a plain evaluator
 // that shares nothing with sat.js.
 
-// The value of `label` (compact or input form) under `value(number)`.
-// Recursive: for the tests' small labels only.
-export function evaluate(label, value) {
+// `label` (compact or input form) as a function of `value(number)`: read
+// once, for labels evaluated under many assignments. Recursive: for the
+// tests' small labels only.
+export function compile(label) {
   let at = 0;
   const blanks = () => {
     while (/\s/.test(label[at] ?? "")) at++;
@@ -12,18 +13,19 @@ export function evaluate(label, value) {
     blanks();
     const c = label[at++];
     switch (c) {
-      case "t": return true;
-      case "f": return false;
-      case "!": return !formula();
-      case "&": { const x = formula(); const y = formula(); return x && y; }
-      case "|": { const x = formula(); const y = formula(); return x || y; }
-      case "i": { const x = formula(); const y = formula(); return !x || y; }
-      case "e": { const x = formula(); const y = formula(); return x === y; }
+      case "t": return () => true;
+      case "f": return () => false;
+      case "!": { const x = formula(); return (v) => !x(v); }
+      case "&": { const x = formula(); const y = formula(); return (v) => x(v) && y(v); }
+      case "|": { const x = formula(); const y = formula(); return (v) => x(v) || y(v); }
+      case "i": { const x = formula(); const y = formula(); return (v) => !x(v) || y(v); }
+      case "e": { const x = formula(); const y = formula(); return (v) => x(v) === y(v); }
       case "p": {
         blanks();
         const m = /^[+-]?\d+/.exec(label.slice(at));
         at += m[0].length;
-        return value(Number(m[0]) || 0);
+        const n = Number(m[0]) || 0;
+        return (v) => v(n);
       }
       default: throw new Error(`bad label ${label}`);
     }
@@ -33,6 +35,9 @@ export function evaluate(label, value) {
   if (at !== label.length) throw new Error(`bad label ${label}`);
   return result;
 }
+
+// The value of `label` under `value(number)`.
+export const evaluate = (label, value) => compile(label)(value);
 
 // The distinct proposition numbers of a label.
 export function propositions(label) {

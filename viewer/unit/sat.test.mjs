@@ -1,13 +1,13 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { circuitLimit, formatAssignment, gateKey, MAX_VARIABLES, satisfy } from "../worker/sat.js";
-import { evaluate, pigeonhole, propositions, randomLabel } from "./formulas.mjs";
+import { circuitLimit, formatAssignment, gateKey, MAX_VARIABLES, satisfy, solverStats } from "../worker/sat.js";
+import { compile, evaluate, pigeonhole, propositions, randomLabel } from "./formulas.mjs";
 import { seeded } from "./random.mjs";
 
-// Every way of deciding: the truth table where it applies, the decision
+// Every way of deciding: the truth tables where they apply, the decision
 // diagram, and the solver on every label.
-const METHODS = [{}, { tableInputs: 0 }, { tableInputs: 0, bddNodes: 0 }];
+const WAYS = [{}, { methods: ["circuit table", "diagram", "search"] }, { methods: ["diagram", "search"] }, { methods: ["search"] }];
 
 // `result` is "sat" with an assignment that satisfies `label` whatever the
 // propositions it leaves free are.
@@ -73,7 +73,7 @@ test("satisfy decides a table of labels", () => {
     [`${"i".repeat(deep)}${"p1".repeat(deep)}f`, "unsat"], // odd depths are t, even ones p1
   ];
   const random = seeded(3);
-  for (const method of METHODS) {
+  for (const method of WAYS) {
     for (const [label, status, assignment] of cases) {
       const name = label.length > 40 ? `${label.slice(0, 40)}… (${label.length})` : label;
       const result = satisfy(label, method);
@@ -85,16 +85,16 @@ test("satisfy decides a table of labels", () => {
 });
 
 test("satisfy says undecided at its limits and rejects what is not a formula", () => {
-  assert.deepEqual(satisfy("&&p0p1&p2p3", { gates: 4, tableInputs: 0 }), { status: "undecided", assignment: new Map(), reason: "label too large" });
-  assert.equal(satisfy("&&p0p1&p2p3", { gates: 7, tableInputs: 0 }).status, "sat");
-  assert.deepEqual(satisfy(pigeonhole(6, 5), { conflicts: 3, bddNodes: 0 }), { status: "undecided", assignment: new Map(), reason: "search too long" });
+  assert.deepEqual(satisfy("&&p0p1&p2p3", { gates: 4, methods: ["search"] }), { status: "undecided", assignment: new Map(), reason: "label too large" });
+  assert.equal(satisfy("&&p0p1&p2p3", { gates: 7, methods: ["search"] }).status, "sat");
+  assert.deepEqual(satisfy(pigeonhole(6, 5), { conflicts: 3, methods: ["search"] }), { status: "undecided", assignment: new Map(), reason: "search too long" });
   // A chain of equivalences against a reordering of it: easy for the
   // diagram, exponential for resolution.
   const ps = Array.from({ length: 60 }, (_, i) => `p${i}`);
   const chain = (items) => items.slice(1).reduce((f, p) => `e${f}${p}`, items[0]);
   const parity = `!e${chain(ps)}${chain([...ps.filter((_, i) => i % 2 === 0), ...ps.filter((_, i) => i % 2 === 1)])}`;
   assert.equal(satisfy(parity).status, "unsat");
-  assert.deepEqual(satisfy(parity, { bddNodes: 0, visits: 100000 }), { status: "undecided", assignment: new Map(), reason: "search too long" });
+  assert.deepEqual(satisfy(parity, { methods: ["search"], visits: 100000 }), { status: "undecided", assignment: new Map(), reason: "search too long" });
   for (const label of ["", " ", "&p0", "p", "p-", "p 1x", "x", "T", "tt", "!", "p2147483648", "p-2147483649", '"']) {
     assert.throws(() => satisfy(label), SyntaxError, JSON.stringify(label));
   }
@@ -113,12 +113,47 @@ test("satisfy agrees with all assignments on seeded random labels", () => {
       const values = new Map(occurring.map((n, j) => [n, ((row >> j) & 1) === 1]));
       satisfiable = evaluate(label, (n) => values.get(n));
     }
-    for (const method of METHODS) {
+    for (const method of WAYS) {
       const result = satisfy(label, method);
       if (satisfiable) assertSatisfies(label, result, random);
       else assert.equal(result.status, "unsat", label);
     }
   }
+});
+
+test("the solver agrees with all assignments on larger random labels, through restarts and rescalings", () => {
+  // Restarts after every conflict or so, and activities rescaled at 2:
+  // paths that labels this small would not take at the default tuning.
+  const tuning = { methods: ["search"], restartBase: 1, activityLimit: 2 };
+  const random = seeded(31);
+  const before = { ...solverStats };
+  // Random three-literal clauses near the threshold where half are
+  // satisfiable, which take the solver the most conflicts, and formula trees.
+  const clauses = (count, variables) => {
+    const literal = () => `${random.chance(0.5) ? "!" : ""}p${random.below(variables)}`;
+    const clause = () => `||${literal()}${literal()}${literal()}`;
+    return "&".repeat(count - 1) + Array.from({ length: count }, clause).join("");
+  };
+  for (let round = 0; round < 300; round++) {
+    const variables = 11 + random.below(6);
+    const numbers = Array.from({ length: variables }, (_, i) => i);
+    const label = round % 2 ? clauses(Math.round(variables * (3.8 + random.next())), variables)
+      : randomLabel(random, numbers, 60 + random.below(141), random.chance(0.2));
+    const occurring = propositions(label);
+    const value = compile(label);
+    let satisfiable = false;
+    for (let row = 0; row < 2 ** occurring.length && !satisfiable; row++) {
+      const values = new Map(occurring.map((n, j) => [n, ((row >> j) & 1) === 1]));
+      satisfiable = value((n) => values.get(n));
+    }
+    for (const limits of [tuning, { methods: ["search"] }]) {
+      const result = satisfy(label, limits);
+      if (satisfiable) assertSatisfies(label, result, random);
+      else assert.equal(result.status, "unsat", label);
+    }
+  }
+  assert.ok(solverStats.restarts >= before.restarts + 100, `${solverStats.restarts - before.restarts} restarts`);
+  assert.ok(solverStats.rescales >= before.rescales + 100, `${solverStats.rescales - before.rescales} rescalings`);
 });
 
 test("shared gates' keys stay exact up to the circuit's largest literal", () => {

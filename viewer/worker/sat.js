@@ -35,13 +35,33 @@ if (!Number.isSafeInteger(gateKey(2 * MAX_VARIABLES - 1, 2 * MAX_VARIABLES - 1))
   throw new Error("gate keys would not be exact");
 }
 
+// The ways of deciding a label, tried in this order; a label goes on to the
+// next when one cannot decide it (docs/hacking.md says what each decides
+// that the others do not).
+export const METHODS = Object.freeze([
+  "text table", // all 32 assignments at once, straight from the text: at most five propositions
+  "circuit table", // the same on the circuit, when what is left depends on at most five
+  "diagram", // a decision diagram of limited size
+  "search", // the CDCL solver on the circuit's clauses
+]);
+
 const DEFAULT_LIMITS = {
+  methods: METHODS, // those to try, in METHODS' order
   gates: 2_000_000, // variables of the circuit: beyond this, "label too large"
-  bddNodes: 100_000, // decision diagram nodes: beyond this, the solver decides
+  bddNodes: 100_000, // decision diagram nodes: beyond this, the next method
   conflicts: 100_000, // the solver's conflicts: beyond this, "search too long"
   visits: 30_000_000, // clauses the solver looks at (about a second's work): beyond this, too
-  tableInputs: 5, // labels over at most this many propositions (0..5) are decided by truth table; 0 always searches
+  // The solver's tuning, which changes its path but never its answer: the
+  // conflicts before the first restart (later ones follow the Luby
+  // sequence), and the activity at which all activities are scaled down.
+  restartBase: 100,
+  activityLimit: 1e100,
 };
+
+// What the solver has done since the module was loaded: the searches, their
+// conflicts, restarts and activity rescalings (for the tests and the
+// measurements, which need to know that a path was taken).
+export const solverStats = { searches: 0, conflicts: 0, restarts: 0, rescales: 0 };
 
 // The bits of the first 2^k assignments of input j (bit i of the pattern is
 // the value of input j in assignment i), as signed 32-bit integers.
@@ -358,9 +378,31 @@ function decideByDiagram(circuit, root, used, inputs, maxNodes) {
   return values;
 }
 
-// A CDCL solver over clauses of literals on variables 1..count-1.
+// A CDCL solver over clauses of literals on variables 1..count-1. What it
+// keeps true between its steps:
+// - The trail holds the literals assigned true, in the order they were
+//   assigned; levelStarts[d] is where the literals of decision level d + 1
+//   begin (level 0, before any decision, is what the unit clauses imply).
+//   Every literal before `head` has been propagated: each clause it could
+//   make unit or false has been looked at.
+// - Watched literals: every clause of two or more literals watches its
+//   first two (lits[start] and lits[start + 1]), and is in the watch lists
+//   of both. Unless a watched literal is false with every literal after
+//   the head propagated, the clause has a watch that is true or open; once
+//   one watch becomes false, propagate() moves the watch to a literal that
+//   is not false, or, finding none, assigns the other watch (the clause is
+//   unit: its reason) or reports the clause false (a conflict).
+// - A variable assigned by propagation has its clause as its reason; its
+//   other literals were all false before it, at its level or below.
+// - A learnt clause (analyse) is implied by the clauses, so adding it
+//   changes no answer. Its first literal is the first unique implication
+//   point's negation, the only one of the conflict's level; its second is
+//   the one of the highest level among the rest, where the search goes
+//   back to, and there the clause is unit and assigns its first literal.
 class Solver {
-  constructor(count) {
+  constructor(count, restartBase, activityLimit) {
+    this.restartBase = restartBase;
+    this.activityLimit = activityLimit;
     this.count = count;
     this.value = new Int8Array(2 * count); // per literal: 1 true, -1 false, 0 open
     this.level = new Int32Array(count);
@@ -509,10 +551,16 @@ class Solver {
     this.levelStarts.length = to;
   }
 
+  // Raises v's activity by the increment, which grows by 1/0.95 with each
+  // conflict so that recent conflicts weigh more; past the limit every
+  // activity and the increment are scaled down together, which keeps
+  // their order.
   bump(v) {
-    if ((this.activity[v] += this.increment) > 1e100) {
-      for (let u = 0; u < this.count; u++) this.activity[u] *= 1e-100;
-      this.increment *= 1e-100;
+    if ((this.activity[v] += this.increment) > this.activityLimit) {
+      const scale = 1 / this.activityLimit;
+      for (let u = 0; u < this.count; u++) this.activity[u] *= scale;
+      this.increment *= scale;
+      solverStats.rescales++;
     }
     if (this.heapIndex[v] !== -1) this.heapUp(this.heapIndex[v]);
   }
@@ -563,15 +611,17 @@ class Solver {
   // "sat", "unsat" or "undecided" (after `maxConflicts` conflicts or
   // `maxVisits` clause visits).
   solve(variables, maxConflicts, maxVisits) {
+    solverStats.searches++;
     if (this.empty || this.propagate() !== -1) return "unsat";
     for (const v of variables) if (this.value[2 * v] === 0) this.heapInsert(v);
     let conflicts = 0;
     let restart = 1;
-    let untilRestart = 100 * luby(restart);
+    let untilRestart = this.restartBase * luby(restart);
     for (;;) {
       const conflict = this.propagate();
       if (conflict !== -1) {
         if (this.levelStarts.length === 0) return "unsat";
+        solverStats.conflicts++;
         if (++conflicts > maxConflicts || this.visits > maxVisits) return "undecided";
         untilRestart--;
         const { learnt, back } = this.analyse(conflict);
@@ -581,8 +631,9 @@ class Solver {
         continue;
       }
       if (untilRestart <= 0) {
-        untilRestart = 100 * luby(++restart);
+        untilRestart = this.restartBase * luby(++restart);
         this.backtrack(0);
+        solverStats.restarts++;
       }
       let v = -1;
       while (this.heap.length > 0) {
@@ -618,8 +669,8 @@ function luby(i) {
 
 // The circuit's Tseitin clauses (each gate variable equals its gate) and
 // the root, solved.
-function decideBySearch(circuit, root, used, maxConflicts, maxVisits) {
-  const solver = new Solver(circuit.kind.length);
+function decideBySearch(circuit, root, used, { conflicts, visits, restartBase, activityLimit }) {
+  const solver = new Solver(circuit.kind.length, restartBase, activityLimit);
   const variables = [];
   for (let v = 1; v < used.length; v++) {
     if (!used[v]) continue;
@@ -640,7 +691,7 @@ function decideBySearch(circuit, root, used, maxConflicts, maxVisits) {
     }
   }
   solver.addClause([root]);
-  const status = solver.solve(variables, maxConflicts, maxVisits);
+  const status = solver.solve(variables, conflicts, visits);
   return { status, value: (v) => solver.value[2 * v] === 1 };
 }
 
@@ -649,10 +700,12 @@ function decideBySearch(circuit, root, used, maxConflicts, maxVisits) {
 // proposition number to boolean for "sat" (the propositions the label
 // depends on; any other is free), reason: why, for "undecided" }.
 // `limits` overrides DEFAULT_LIMITS. Throws a SyntaxError for text that is
-// not a formula.
+// not a formula. Blanks may stand between tokens and around the label, as
+// in the input (the converter's DOT has none).
 export function satisfy(label, limits = {}) {
-  const { gates, bddNodes, conflicts, visits, tableInputs } = { ...DEFAULT_LIMITS, ...limits };
-  if (tableInputs >= PATTERNS.length) {
+  const options = { ...DEFAULT_LIMITS, ...limits };
+  const { methods, gates, bddNodes } = options;
+  if (methods.includes("text table")) {
     // Most labels are small: their truth table, read straight from the text.
     const table = new TableAlgebra();
     try {
@@ -686,13 +739,13 @@ export function satisfy(label, limits = {}) {
     }
   }
   const assignment = new Map();
-  if (inputs.length <= Math.min(tableInputs, PATTERNS.length)) {
+  if (methods.includes("circuit table") && inputs.length <= PATTERNS.length) {
     const row = decideByTable(circuit, root, used, inputs);
     if (row === null) return { status: "unsat", assignment };
     numbers.forEach((number, j) => assignment.set(number, row[j]));
     return { status: "sat", assignment };
   }
-  if (bddNodes > 0 && inputs.length <= BDD_MAX_INPUTS) {
+  if (methods.includes("diagram") && inputs.length <= BDD_MAX_INPUTS) {
     try {
       const path = decideByDiagram(circuit, root, used, inputs, bddNodes);
       if (path === null) return { status: "unsat", assignment };
@@ -702,7 +755,8 @@ export function satisfy(label, limits = {}) {
       if (error !== BDD_FULL) throw error;
     }
   }
-  const { status, value } = decideBySearch(circuit, root, used, conflicts, visits);
+  if (!methods.includes("search")) return { status: "undecided", assignment, reason: "no method given decides it" };
+  const { status, value } = decideBySearch(circuit, root, used, options);
   if (status === "undecided") return { status, assignment, reason: "search too long" };
   if (status === "sat") numbers.forEach((number, j) => assignment.set(number, value(inputs[j])));
   return { status, assignment };
