@@ -5,9 +5,9 @@ import { circuitLimit, formatAssignment, gateKey, MAX_VARIABLES, satisfy, solver
 import { compile, evaluate, pigeonhole, propositions, randomLabel } from "./formulas.mjs";
 import { seeded } from "./random.mjs";
 
-// Every way of deciding: the truth tables where they apply, the decision
+// Every way of deciding: the truth table where it applies, the decision
 // diagram, and the solver on every label.
-const WAYS = [{}, { methods: ["circuit table", "diagram", "search"] }, { methods: ["diagram", "search"] }, { methods: ["search"] }];
+const WAYS = [{}, { methods: ["diagram", "search"] }, { methods: ["search"] }];
 
 // `result` is "sat" with an assignment that satisfies `label` whatever the
 // propositions it leaves free are.

@@ -6,10 +6,9 @@
 // not stack. A label over at most five propositions (most of them) is
 // decided by evaluating all 32 assignments at once in the bits of one
 // integer, straight from its text. Any other is read into a circuit of
-// two-input AND and XOR gates, with constants folded and equal gates shared;
-// if what is left depends on at most five propositions it is evaluated the
-// same way. Otherwise a decision diagram of limited size decides it (quick
-// on the sums of products translators write, and on chains of `e`), and
+// two-input AND and XOR gates, with constants folded and equal gates shared,
+// and a decision diagram of limited size decides it (quick on the sums of
+// products translators write, and on chains of `e`), or,
 // past its limit a small CDCL solver (conflict-driven clause learning with
 // watched literals, activity-ordered decisions and restarts) decides the
 // circuit's Tseitin clauses. Past a limit on the gates or on the solver's
@@ -40,7 +39,6 @@ if (!Number.isSafeInteger(gateKey(2 * MAX_VARIABLES - 1, 2 * MAX_VARIABLES - 1))
 // that the others do not).
 export const METHODS = Object.freeze([
   "text table", // all 32 assignments at once, straight from the text: at most five propositions
-  "circuit table", // the same on the circuit, when what is left depends on at most five
   "diagram", // a decision diagram of limited size
   "search", // the CDCL solver on the circuit's clauses
 ]);
@@ -280,22 +278,6 @@ function cone(circuit, root) {
 
 // The bits of the 2^k assignments of k ≤ 5 propositions.
 const rowsOf = (k) => (k === 5 ? -1 : (1 << (1 << k)) - 1);
-
-// Evaluates the circuit on all 2^k assignments of its k ≤ 5 inputs at once.
-function decideByTable(circuit, root, used, inputs) {
-  const bits = new Int32Array(circuit.kind.length);
-  bits[0] = -1; // the constant: true everywhere
-  inputs.forEach((v, j) => (bits[v] = PATTERNS[j]));
-  const lit = (l) => (l & 1 ? ~bits[l >> 1] : bits[l >> 1]);
-  for (let v = 1; v < bits.length; v++) {
-    if (!used[v] || circuit.kind[v] === 0) continue;
-    bits[v] = circuit.kind[v] === 1 ? lit(circuit.a[v]) & lit(circuit.b[v]) : lit(circuit.a[v]) ^ lit(circuit.b[v]);
-  }
-  const satisfied = lit(root) & rowsOf(inputs.length);
-  if (satisfied === 0) return null;
-  const row = 31 - Math.clz32(satisfied & -satisfied); // the first satisfying assignment
-  return inputs.map((_, j) => ((PATTERNS[j] >>> row) & 1) === 1);
-}
 
 // Reduced ordered binary decision diagrams over the circuit's inputs, in
 // the order they first appear in the label, up to a number of nodes. Node 0
@@ -739,12 +721,6 @@ export function satisfy(label, limits = {}) {
     }
   }
   const assignment = new Map();
-  if (methods.includes("circuit table") && inputs.length <= PATTERNS.length) {
-    const row = decideByTable(circuit, root, used, inputs);
-    if (row === null) return { status: "unsat", assignment };
-    numbers.forEach((number, j) => assignment.set(number, row[j]));
-    return { status: "sat", assignment };
-  }
   if (methods.includes("diagram") && inputs.length <= BDD_MAX_INPUTS) {
     try {
       const path = decideByDiagram(circuit, root, used, inputs, bddNodes);
