@@ -30,6 +30,7 @@ export {};
  *   cap: number,
  *   edgeCap: number,
  *   marks: boolean,
+ *   labels: "readable" | "written",
  *   fallback: boolean,
  * }} ViewRequest
  */
@@ -93,11 +94,12 @@ export {};
 /**
  * A view's DOT, and what it draws: the states' numbers, the transitions
  * drawn and left out (on "+N more" stubs), the states beyond the cap, and
- * Graphviz's counts (helper nodes included). `centre`: the state number
+ * Graphviz's counts (helper nodes included); `names`: what a screen reader
+ * says of each state drawn, in the order of `states`. `centre`: the state number
  * the view is centred on (a fallback may have moved it), or null.
  * @typedef {{
  *   type: "view-dot", generation: number, token: number, request: ViewRequest,
- *   dot: string, xlabelDot: string, states: number[], transitions: number, leftOut: number, cut: number,
+ *   dot: string, xlabelDot: string, states: number[], names: string[], transitions: number, leftOut: number, cut: number,
  *   nodes: number, edges: number, centre: number | null,
  * }} ViewDotReply
  */

@@ -29,17 +29,56 @@ export function initDrawing(/** @type {typeof services} */ given) {
   services = given;
 }
 
+// The number in the field `id`, a whole number from `least` to `most`; a
+// value outside them, not whole or not a number is corrected in the field,
+// and `say(given, used)` tells why in `notes`.
+function wholeNumber(id, fallback, least, most, say, /** @type {string[]} */ notes) {
+  const field = $(id);
+  const given = field.value.trim();
+  const number = Number(given);
+  let used = given === "" || !Number.isFinite(number) ? fallback : Math.min(Math.max(Math.round(number), least), most);
+  if (String(used) !== given) {
+    notes.push(say(given, used));
+    field.value = String(used);
+  }
+  return used;
+}
+
+// The view settings the controls say, each corrected where it must be,
+// visibly: #control-note says what was changed and why.
 /** @returns {ViewSettings} */
 function readControls() {
-  return {
+  const notes = [];
+  const why = (given, used, least, most) =>
+    given === "" ? "is empty" : !Number.isFinite(Number(given)) ? "is not a number"
+      : Number(given) < least ? `is below ${least}` : Number(given) > most ? `is above ${most}` : "is not a whole number";
+  const settings = {
     kind: $("view").value,
     centre: $("find").value.trim(),
-    depth: Math.min(Math.max(Math.round(Number($("depth").value)) || 1, 0), 5),
+    depth: wholeNumber("depth", 2, 1, 5, (given, used) =>
+      `Depth ${given === "" ? "" : `${given} `}${why(given, used, 1, 5)}, so the depth is ${used}.`, notes),
     direction: $("direction").value,
-    cap: Math.max(Math.round(Number($("cap").value)) || DRAW_AT_ONCE.nodes, 1),
-    edgeCap: Math.max(Math.round(Number($("edge-cap").value)) || 0, 0),
+    cap: wholeNumber("cap", DRAW_AT_ONCE.nodes, 1, 1e9, (given, used) =>
+      `A cap of ${given === "" ? "nothing" : given} states ${why(given, used, 1, 1e9)}, so it is ${plural(used, "state")}.`, notes),
+    edgeCap: wholeNumber("edge-cap", DRAW_AT_ONCE.edges, 0, 1e9, (given, used) =>
+      `A cap of ${given === "" ? "nothing" : given} transitions ${why(given, used, 0, 1e9)}, so it is ${plural(used, "transition")}.`, notes),
     marks: $("marks").checked,
+    labels: $("labels").value,
   };
+  $("control-note").textContent = notes.join(" ");
+  return settings;
+}
+
+// The time each layout try gets, in ms, corrected like the view's numbers.
+function budget() {
+  const field = $("budget");
+  const given = Number(field.value);
+  if (Number.isFinite(given) && given >= 0.05) return given * 1000;
+  const used = Number.isFinite(given) && field.value.trim() !== "" ? 0.05 : 3;
+  $("control-note").textContent = `A budget of ${field.value.trim() || "nothing"} s ${used === 3 ? "is not a number" : "is too short"}, ` +
+    `so each try gets ${used} s.`;
+  field.value = String(used);
+  return used * 1000;
 }
 
 function setControls(/** @type {ViewSettings} */ settings) {
@@ -50,12 +89,14 @@ function setControls(/** @type {ViewSettings} */ settings) {
   $("cap").value = String(settings.cap);
   $("edge-cap").value = String(settings.edgeCap);
   $("marks").checked = settings.marks;
+  $("labels").value = settings.labels;
 }
 
 // The acceptance marks are on by default for input that has sets, until
-// the user says otherwise.
+// the user says otherwise; input with an error, which has no reading,
+// leaves them as they are.
 export function defaultMarks() {
-  if (!state.marksTouched) $("marks").checked = state.converted?.status === 0 && (state.facts?.setCount ?? 0) > 0;
+  if (!state.marksTouched && state.converted?.status === 0) $("marks").checked = state.facts.setCount > 0;
 }
 
 // The first view of an automaton: all of it when it fits the cap, else the
@@ -82,6 +123,7 @@ function ask(/** @type {ViewSettings} */ settings, fallback = false) {
   $("draw").hidden = true;
   stopLayout();
   state.token++;
+  $("dense").replaceChildren();
   if (state.converted === null || !state.converted.complete) return;
   services.pane.busy();
   showLegend();
@@ -142,8 +184,25 @@ function viewName(/** @type {ViewSettings} */ settings) {
   return settings.kind;
 }
 
+// A view the worker cannot draw (a state that is not there): the drawing
+// shown stays, with the view it shows, and the note says why.
+export function viewRefused(/** @type {import("../common/protocol.js").ViewRefusedReply} */ reply) {
+  if (!services.pane.restore(state.generation)) {
+    clearPane(reply.error);
+    return;
+  }
+  const shown = state.history.pop();
+  $("back").disabled = state.history.length === 0;
+  if (shown !== undefined) {
+    state.settings = shown;
+    setControls(shown);
+  }
+  $("graph-note").textContent = `${reply.error} The drawing is still the view before.`;
+}
+
 // The DOT of the view asked for: drawn at once, after the typing pause, or,
-// when it is larger than the page lays out by itself, offered.
+// when it is larger than the page lays out by itself, offered (the drawing
+// shown stays meanwhile).
 export function viewAnswered(/** @type {ViewDotReply} */ reply) {
   if (state.settings.kind === "neighbourhood" && String(reply.centre) !== state.settings.centre) {
     state.settings = { ...state.settings, centre: String(reply.centre) };
@@ -153,9 +212,11 @@ export function viewAnswered(/** @type {ViewDotReply} */ reply) {
   // initial arrows' points, which cost Graphviz little.
   if (reply.states.length > DRAW_AT_ONCE.nodes || reply.transitions > DRAW_AT_ONCE.edges) {
     state.pending = reply;
-    clearPane(`This view has ${plural(reply.states.length, "state")} and ${plural(reply.transitions, "transition")}, ` +
-              `more than the page lays out by itself (${DRAW_AT_ONCE.nodes} states and ${DRAW_AT_ONCE.edges} transitions): ` +
-              "it may take a while (Cancel stops it).");
+    const offer = `This view has ${plural(reply.states.length, "state")} and ${plural(reply.transitions, "transition")}, ` +
+      `more than the page lays out by itself (${DRAW_AT_ONCE.nodes} states and ${DRAW_AT_ONCE.edges} transitions): ` +
+      "\"Draw it\" lays it out, which may take a while (Cancel stops it).";
+    if (services.pane.restore(state.generation)) $("graph-note").textContent = `${offer} The drawing is still the view before.`;
+    else clearPane(offer);
     $("draw").hidden = false;
     return;
   }
@@ -176,20 +237,28 @@ function draw(/** @type {ViewDotReply} */ reply) {
   $("graph-note").textContent = "Drawing…";
   const settings = state.settings;
   const drawnToken = state.token;
-  const budget = Math.max(Number($("budget").value) || 3, 0.05) * 1000;
+  const generation = state.generation;
   services.layout.run({
     drawing: reply,
     engine: $("engine").value,
-    budget,
+    budget: budget(),
     progress: (ms, engine) => {
       $("elapsed").textContent = `Laying out with ${ENGINES[engine].says}: ${seconds(ms)}`;
     },
-    done: (svg, engine, notes, ms) => {
+    overBudget: (engine, faster) => {
+      if (drawnToken !== state.token) return;
+      $("graph-note").textContent = `${ENGINES[engine].says} has taken longer than its ${seconds(budget())} and goes on: ` +
+        (faster ? "\"Move on\" tries a faster layout, Cancel stops it." : "Cancel stops it.");
+      $("move-on").hidden = !faster;
+    },
+    done: async (svg, engine, notes, ms) => {
       showLayoutIdle();
       if (drawnToken !== state.token) return;
       $("elapsed").textContent = `Laid out in ${seconds(ms)}.`;
       $("drawn-by").textContent = `Drawn by ${ENGINES[engine].says}${notes.length ? ` (${notes.join("; ")})` : ""}.`;
-      services.pane.show(svg, `${state.name}-${viewName(settings)}`, describeView(settings, reply));
+      const names = new Map(reply.states.map((number, i) => [String(number), reply.names[i]]));
+      if (!await services.pane.show(svg, `${state.name}-${viewName(settings)}`, describeView(settings, reply), generation, names)) return;
+      if (settings.kind === "whole") offerNeighbourhood(reply);
       document.documentElement.dataset.drawings = String(Number(document.documentElement.dataset.drawings || 0) + 1);
     },
     failed: (why) => {
@@ -199,10 +268,36 @@ function draw(/** @type {ViewDotReply} */ reply) {
   });
 }
 
+// A whole view too dense to read is said to be, with the offer of a
+// neighbourhood instead. Measured on random automata: past about 60 states
+// with two or more transitions each, at any zoom, the edges hide each
+// other and the states, and Fit cannot keep the numbers readable.
+const DENSE = { states: 60, perState: 2 };
+function offerNeighbourhood(/** @type {ViewDotReply} */ reply) {
+  if (reply.states.length <= DENSE.states || reply.transitions < DENSE.perState * reply.states.length) return;
+  const dense = $("dense");
+  const offer = (number, why) => {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = `the neighbourhood of state ${number}${why}`;
+    button.addEventListener("click", () => changeView({ kind: "neighbourhood", centre: String(number) }));
+    return button;
+  };
+  /** @type {(string | HTMLElement)[]} */
+  const parts = [`This drawing of ${plural(reply.states.length, "state")} and ${plural(reply.transitions, "transition")} ` +
+                 "is too dense to read. Draw instead "];
+  const centre = state.facts?.defaultCentre;
+  if (centre !== null && centre !== undefined) parts.push(offer(centre, state.facts.overview.filled > 0 ? " (the first initial state)" : ""));
+  const typed = $("find").value.trim();
+  if (/^\d+$/.test(typed) && Number(typed) !== centre) parts.push(" or ", offer(typed, " (the state typed)"));
+  parts.push(".");
+  dense.replaceChildren(...parts);
+}
+
 function describeView(/** @type {ViewSettings} */ settings, /** @type {ViewDotReply} */ reply) {
   const what = {
     whole: "The whole automaton",
-    neighbourhood: `The states within ${plural(settings.depth, "step")} of state ${settings.centre}` +
+    neighbourhood: `The states within ${plural(settings.depth, "step")} of state ${settings.centre} (ringed in blue)` +
       (settings.direction === "both" ? ", either way" : settings.direction === "backward" ? ", backwards" : ""),
     lasso: "The accepted lasso, and the states near it",
   }[settings.kind];
@@ -221,7 +316,9 @@ export function clearPane(/** @type {string} */ note) {
 
 function showLayoutIdle() {
   keepFocus($("cancel"), $("graph"));
+  keepFocus($("move-on"), $("graph"));
   $("cancel").disabled = true;
+  $("move-on").hidden = true;
 }
 
 // Stops the layout in progress, which is no longer wanted.
@@ -264,7 +361,13 @@ export function wireDrawing() {
     state.marksTouched = true;
     redraw();
   });
+  $("labels").addEventListener("change", redraw);
   $("engine").addEventListener("change", redraw);
+  $("move-on").addEventListener("click", () => {
+    keepFocus($("move-on"), $("cancel"));
+    $("move-on").hidden = true;
+    if (services.layout.moveOn()) $("graph-note").textContent = "Drawing…";
+  });
   $("back").addEventListener("click", back);
   $("draw").addEventListener("click", () => {
     if (state.pending !== null) draw(state.pending);

@@ -1,16 +1,30 @@
-// The drawing pane: the SVG of the view shown, pan and zoom, the
-// out-of-date mark while a new drawing is made, and clicks on states.
+// The drawing pane: the SVG of the view shown, put in a part at a time;
+// pan and zoom, and a fit that keeps the text readable; the out-of-date
+// mark while a new drawing is made; clicks on states, and the states in
+// the tab order, the arrow keys moving between them and Enter choosing one.
 import { $ } from "./dom.js";
+
+// The drawing's elements go in this many at a time, one task each, so that
+// a big SVG does not hold up the page while the browser takes it in.
+const CHUNK = 400;
+// Fit never makes a state's number smaller than this on screen (px), and
+// leaves this much room at the pane's edges (px).
+const LEGIBLE = 8.5;
+const MARGIN = 24;
 
 export class GraphPane {
   constructor(element) {
     this.element = element;
     this.canvas = null;
     this.svg = null; // the SVG text of the drawing shown, null when none
+    this.kept = null; // the same while the drawing is marked out of date
+    this.generation = -1; // of the input the drawing shown belongs to
     this.zoom = { scale: 1, x: 0, y: 0 };
     this.size = { width: 0, height: 0 };
     this.name = "";
-    // Called with a state's number when the user clicks it (or its stub).
+    this.showing = 0; // the drawing being put in: a newer one stops it
+    // Called with a state's number when the user clicks it (or its stub),
+    // or presses Enter on it.
     /** @type {((number: string) => void) | null} */
     this.onstate = null;
     this.listen();
@@ -18,44 +32,94 @@ export class GraphPane {
 
   // Marks the drawing shown as out of date while a new one is made.
   busy() {
+    this.showing++;
     this.element.setAttribute("aria-busy", "true");
     this.canvas?.classList.add("stale");
+    if (this.svg !== null) this.kept = this.svg;
     this.svg = null;
     $("download-svg").disabled = true;
   }
 
+  // Takes the drawing shown back as current: the view asked for instead
+  // will not be drawn, and the drawing is still of the input `generation`.
+  // False when there is none to take back.
+  restore(/** @type {number} */ generation) {
+    if (this.canvas === null || this.kept === null || this.generation !== generation) return false;
+    this.element.removeAttribute("aria-busy");
+    this.canvas.classList.remove("stale");
+    this.svg = this.kept;
+    $("download-svg").disabled = false;
+    return true;
+  }
+
   clear(note) {
+    this.showing++;
     this.element.removeAttribute("aria-busy");
     this.element.replaceChildren();
     this.canvas = null;
     this.svg = null;
+    this.kept = null;
     $("download-svg").disabled = true;
     $("graph-note").textContent = note;
   }
 
-  show(svgText, name, note) {
+  // Shows the SVG `svgText` of the input `generation`, named `name` for
+  // its download, with `note` under it; `names` says what a screen reader
+  // says of each state (by its number). Resolves true once it is all in,
+  // false when a newer drawing or a clear stopped it.
+  async show(svgText, name, note, generation, /** @type {Map<string, string>} */ names) {
+    const showing = ++this.showing;
     const svg = document.importNode(new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement, true);
     // Graphviz gives the size in points; the canvas is laid out in pixels.
     const points = (value) => parseFloat(value) * (String(value).endsWith("pt") ? 4 / 3 : 1);
-    this.size = { width: points(svg.getAttribute("width")), height: points(svg.getAttribute("height")) };
-    svg.setAttribute("width", String(this.size.width));
-    svg.setAttribute("height", String(this.size.height));
-    for (const node of svg.querySelectorAll("g.node")) {
-      const title = node.querySelector("title")?.textContent ?? "";
-      if (/^\d+$/.test(title)) node.classList.add("state");
-      else if (/^\d+ (in|out)$/.test(title)) node.classList.add("stub");
-    }
+    const size = { width: points(svg.getAttribute("width")), height: points(svg.getAttribute("height")) };
+    svg.setAttribute("width", String(size.width));
+    svg.setAttribute("height", String(size.height));
+    // The graph's group, emptied, goes in first; its nodes and edges follow
+    // in chunks.
+    const group = svg.querySelector("g.graph") ?? svg;
+    const parts = [...group.children].filter((child) => child.matches("g.node, g.edge"));
+    for (const part of parts) part.remove();
     const canvas = document.createElement("div");
-    canvas.className = "canvas";
+    canvas.className = "canvas stale";
     canvas.append(svg);
     this.element.replaceChildren(canvas);
-    this.element.removeAttribute("aria-busy");
     this.canvas = canvas;
+    for (let at = 0; at < parts.length; at += CHUNK) {
+      if (at > 0) {
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        if (showing !== this.showing) return false;
+      }
+      for (const part of parts.slice(at, at + CHUNK)) {
+        const title = part.querySelector("title")?.textContent ?? "";
+        if (part.matches("g.node")) {
+          if (/^\d+$/.test(title)) {
+            part.classList.add("state");
+            part.setAttribute("tabindex", "-1");
+            part.setAttribute("role", "button");
+            part.setAttribute("aria-label", names.get(title) ?? `state ${title}`);
+          } else if (/^\d+ (in|out)$/.test(title)) {
+            part.classList.add("stub");
+          }
+        }
+        group.append(part);
+      }
+    }
+    if (showing !== this.showing) return false;
+    canvas.classList.remove("stale");
+    this.element.removeAttribute("aria-busy");
+    this.size = size;
     this.svg = svgText;
+    this.kept = null;
+    this.generation = generation;
     this.name = name;
+    // The centre, or else the first state, is the one Tab reaches.
+    const first = svg.querySelector("g.node.state.centre") ?? svg.querySelector("g.node.state");
+    first?.setAttribute("tabindex", "0");
     $("download-svg").disabled = false;
     $("graph-note").textContent = note;
     this.fit();
+    return true;
   }
 
   apply() {
@@ -66,13 +130,30 @@ export class GraphPane {
     this.element.dataset.pan = `${Math.round(x)} ${Math.round(y)}`;
   }
 
-  // The whole drawing in view, never enlarged beyond one and a half times.
+  // The whole drawing in view, never enlarged beyond one and a half times,
+  // unless its states' numbers would be too small to read: then as much as
+  // can be read around the centre state (or the first state), the rest a
+  // drag away.
   fit() {
     const box = this.element.getBoundingClientRect();
     const { width, height } = this.size;
-    if (!width || !height) return;
-    const scale = Math.min((box.width - 16) / width, (box.height - 16) / height, 1.5);
-    this.zoom = { scale, x: (box.width - width * scale) / 2, y: (box.height - height * scale) / 2 };
+    if (!width || !height || this.canvas === null) return;
+    let scale = Math.min((box.width - 2 * MARGIN) / width, (box.height - 2 * MARGIN) / height, 1.5);
+    const focus = this.canvas.querySelector("g.node.state.centre") ?? this.canvas.querySelector("g.node.state");
+    const number = focus?.querySelector("text");
+    // Measured on screen at scale 1, in the pane's pixels.
+    this.zoom = { scale: 1, x: 0, y: 0 };
+    this.apply();
+    const readable = number ? LEGIBLE / number.getBoundingClientRect().height : 0;
+    if (scale >= readable) {
+      this.zoom = { scale, x: (box.width - width * scale) / 2, y: (box.height - height * scale) / 2 };
+    } else {
+      scale = Math.min(readable, 1.5);
+      const at = focus.getBoundingClientRect();
+      const cx = at.left + at.width / 2 - box.left;
+      const cy = at.top + at.height / 2 - box.top;
+      this.zoom = { scale, x: box.width / 2 - cx * scale, y: box.height / 2 - cy * scale };
+    }
     this.apply();
   }
 
@@ -89,6 +170,54 @@ export class GraphPane {
   panBy(dx, dy) {
     this.zoom = { ...this.zoom, x: this.zoom.x + dx, y: this.zoom.y + dy };
     this.apply();
+  }
+
+  // A key pressed on the drawn state `state`: Enter or Space chooses it,
+  // an arrow key moves the focus to the nearest state that way. True when
+  // the key was one of these.
+  stateKey(/** @type {Element} */ state, /** @type {string} */ key) {
+    if (key === "Enter" || key === " ") {
+      this.onstate?.(state.querySelector("title")?.textContent ?? "");
+      return true;
+    }
+    const ways = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+    const way = ways[key];
+    if (way === undefined) return false;
+    const centreOf = (element) => {
+      const r = element.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    };
+    const [x, y] = centreOf(state);
+    let best = null;
+    let bestCost = Infinity;
+    for (const other of this.canvas.querySelectorAll("g.node.state")) {
+      if (other === state) continue;
+      const [ox, oy] = centreOf(other);
+      const along = (ox - x) * way[0] + (oy - y) * way[1];
+      if (along <= 0) continue;
+      // Nearest ahead, straying from the line as little as possible.
+      const across = Math.abs((ox - x) * way[1]) + Math.abs((oy - y) * way[0]);
+      const cost = along + 2 * across;
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = other;
+      }
+    }
+    if (best !== null) this.focusState(state, best);
+    return true;
+  }
+
+  // Moves the focus (and the one tab stop among the states) from one drawn
+  // state to another, panning it into view.
+  focusState(/** @type {Element} */ from, /** @type {Element} */ to) {
+    from.setAttribute("tabindex", "-1");
+    to.setAttribute("tabindex", "0");
+    /** @type {SVGElement} */ (to).focus({ preventScroll: true });
+    const box = this.element.getBoundingClientRect();
+    const at = to.getBoundingClientRect();
+    const dx = at.left < box.left + MARGIN ? box.left + MARGIN - at.left : at.right > box.right - MARGIN ? box.right - MARGIN - at.right : 0;
+    const dy = at.top < box.top + MARGIN ? box.top + MARGIN - at.top : at.bottom > box.bottom - MARGIN ? box.bottom - MARGIN - at.bottom : 0;
+    if (dx !== 0 || dy !== 0) this.panBy(dx, dy);
   }
 
   listen() {
@@ -151,6 +280,11 @@ export class GraphPane {
     });
     element.addEventListener("keydown", (event) => {
       if (this.canvas === null || event.altKey || event.ctrlKey || event.metaKey) return;
+      const state = /** @type {Element} */ (event.target).closest?.("g.node.state");
+      if (state && this.stateKey(state, event.key)) {
+        event.preventDefault();
+        return;
+      }
       const step = 60;
       const keys = {
         "+": () => this.zoomBy(1.25), "=": () => this.zoomBy(1.25), "-": () => this.zoomBy(0.8),

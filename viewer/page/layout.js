@@ -56,7 +56,11 @@ export class Layout {
 
   // job: { drawing (the analysis worker's ViewDotReply), engine ("auto"
   // or a key of ENGINES), budget (ms), done(svg, engine key, notes,
-  // elapsed ms), failed(message), progress(elapsed ms, engine key) }.
+  // elapsed ms), failed(message), progress(elapsed ms, engine key),
+  // overBudget(engine key, whether a faster one follows) }. The automatic
+  // choice moves on by itself when a try takes longer than the budget; an
+  // engine picked by hand is asked about (overBudget), and goes on until
+  // told to move on (moveOn) or stopped.
   run(job) {
     this.stop();
     this.job = { ...job, start: performance.now(), notes: [] };
@@ -76,9 +80,11 @@ export class Layout {
   answer(worker, /** @type {LayoutReply} */ message) {
     if (worker !== this.worker || this.job === null || message.id !== this.id) return;
     if ("started" in message) {
-      if (this.job.engine === "auto" && this.try < CHAIN.length - 1) {
-        this.timer = setTimeout(() => this.next(`${ENGINES[CHAIN[this.try]].says} took over ${seconds(this.job.budget)}`),
-                                this.job.budget);
+      const faster = this.try < CHAIN.length - 1;
+      if (this.job.engine === "auto" && faster) {
+        this.timer = setTimeout(() => this.moveOn(), this.job.budget);
+      } else if (this.job.engine !== "auto") {
+        this.timer = setTimeout(() => this.job?.overBudget(CHAIN[this.try], faster), this.job.budget);
       }
       return;
     }
@@ -97,6 +103,14 @@ export class Layout {
     this.restart();
     this.try++;
     this.post();
+  }
+
+  // Gives up the try in progress, past its budget, for the next faster
+  // one; false when there is no layout or no faster one.
+  moveOn() {
+    if (this.job === null || this.try >= CHAIN.length - 1) return false;
+    this.next(`${ENGINES[CHAIN[this.try]].says} took over ${seconds(this.job.budget)}`);
+    return true;
   }
 
   failed(message) {

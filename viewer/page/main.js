@@ -10,15 +10,16 @@
 // dropped, and whatever is on screen from before is cleared or marked out
 // of date meanwhile. This module starts the workers, sends each input and
 // hands each current reply to the module that shows it.
+import { isSpace } from "../common/chars.js";
 import { DotPane } from "./dot-pane.js";
 import { $, base64Bytes, download, inlinedWorker } from "./dom.js";
 import {
-  changeView, chooseView, clearPane, defaultMarks, forgetViews, initDrawing, viewAnswered, wireDrawing,
+  changeView, chooseView, clearPane, defaultMarks, forgetViews, initDrawing, viewAnswered, viewRefused, wireDrawing,
 } from "./drawing.js";
 import { GraphPane } from "./graph-pane.js";
 import { firstInput, wireInput } from "./input.js";
 import { Layout } from "./layout.js";
-import { forgetReading, showOverview, showResult, showVerdict } from "./reading.js";
+import { forgetReading, showOverview, showPrompt, showResult, showVerdict } from "./reading.js";
 import { isCurrent, state } from "./state.js";
 
 /** @typedef {import("../common/protocol.js").AnalysisRequest} AnalysisRequest */
@@ -35,7 +36,8 @@ initDrawing({ post, layout: new Layout(), pane });
 let conversions = 0;
 
 // A new input: everything shown about the one before is forgotten or
-// marked out of date until the worker answers about this one.
+// marked out of date until the worker answers about this one. Blank input
+// gets the prompt instead.
 function submit(/** @type {Uint8Array} */ bytes, { fresh, immediate }) {
   state.generation++;
   state.fresh = fresh;
@@ -45,27 +47,30 @@ function submit(/** @type {Uint8Array} */ bytes, { fresh, immediate }) {
   state.verdict = null;
   forgetReading();
   $("result").classList.add("stale-text");
-  $("dot").classList.add("stale-text");
   $("download-dot").disabled = true;
-  dotPane.stop();
+  dotPane.stale();
   forgetViews();
+  if (bytes.every(isSpace)) {
+    showPrompt();
+    clearPane("Nothing to draw yet.");
+    document.documentElement.dataset.conversions = String(++conversions);
+    dotPane.show(new Uint8Array(0));
+    return;
+  }
   post({ type: "input", generation: state.generation, bytes }, [bytes.buffer]);
 }
+
 
 /** @type {{ [type in AnalysisReply["type"]]: (reply: any) => void }} */
 const shows = {
   converted(/** @type {import("../common/protocol.js").ConvertedReply} */ reply) {
     state.converted = reply;
     showResult(reply);
-    const shownGeneration = state.generation;
-    dotPane.show(reply.output, () => {
-      if (shownGeneration !== state.generation) return;
-      $("dot").classList.remove("stale-text");
-      $("download-dot").disabled = false;
-      // For scripts and tests: changes once the conversion is shown whole.
-      document.documentElement.dataset.conversions = String(++conversions);
-      document.documentElement.dataset.ready = "true";
-    });
+    $("download-dot").disabled = false;
+    // For scripts and tests: changes once the conversion is shown.
+    document.documentElement.dataset.conversions = String(++conversions);
+    document.documentElement.dataset.ready = "true";
+    dotPane.show(reply.output);
     if (!reply.complete) {
       clearPane(reply.output.length === 0 ? "Nothing to draw yet." : "Nothing to draw: the graph was cut short by the error.");
     }
@@ -81,7 +86,7 @@ const shows = {
     showVerdict(reply, () => changeView({ kind: "lasso" }));
   },
   "view-dot": viewAnswered,
-  "view-refused": (reply) => clearPane(reply.error),
+  "view-refused": viewRefused,
   failed(/** @type {import("../common/protocol.js").FailedReply} */ reply) {
     console.warn(reply.error);
     clearPane(`The page failed to read this automaton: ${reply.error.split("\n")[0]}`);

@@ -22,11 +22,25 @@ export function forgetReading() {
   $("legend").replaceChildren();
 }
 
+// The prompt for an empty text box, in place of the converter's answer to
+// empty input (which the command-line tool still gives).
+export const PROMPT = "Paste, type, open or drop an automaton…";
+export function showPrompt() {
+  $("messages").textContent = "";
+  $("status").textContent = "";
+  $("result").classList.remove("failed", "stale-text");
+  $("result").classList.add("waiting");
+  $("where").textContent = PROMPT;
+  $("show-stop").hidden = true;
+  $("excerpt").replaceChildren();
+}
+
 // The converter's exit status and messages, and where reading stopped
 // (with the place marked in an excerpt of its line).
 export function showResult(/** @type {ConvertedReply} */ reply) {
   $("messages").textContent = reply.messages;
   $("status").textContent = String(reply.status);
+  $("result").classList.remove("waiting");
   $("result").classList.toggle("failed", reply.status !== 0);
   $("show-stop").hidden = reply.where === null || state.largeFile !== null;
   if (reply.where === null) {
@@ -107,8 +121,12 @@ function showLasso(/** @type {Lasso | null} */ lasso, /** @type {() => void} */ 
     item.append(`${i === lasso.prefix.length ? "cycle: " : ""}${step.from} → ${step.to} on `, label, `, taking ${step.assignment}`);
     list.append(item);
   });
-  element.append(head, list);
-  if (lasso.steps.length > shown.length) element.append(`… and ${plural(lasso.steps.length - shown.length, "more step")}.`);
+  const steps = document.createElement("details");
+  const summary = document.createElement("summary");
+  summary.textContent = `Its ${plural(lasso.steps.length, "transition")}, each with an assignment that satisfies its label`;
+  steps.append(summary, list);
+  if (lasso.steps.length > shown.length) steps.append(`… and ${plural(lasso.steps.length - shown.length, "more step")}.`);
+  element.append(head, steps);
 }
 
 // The legend of the marks, when the view shown draws them.

@@ -14,6 +14,7 @@
  * @typedef {{
  *   kind: "whole" | "neighbourhood" | "lasso", centre: string, depth: number,
  *   direction: "forward" | "backward" | "both", cap: number, edgeCap: number, marks: boolean,
+ *   labels: "readable" | "written",
  * }} ViewSettings
  */
 

@@ -92,12 +92,18 @@ export function pageTest(name, body, options = {}) {
 }
 
 function helpers(page) {
-  const shown = () => page.evaluate(() => ({
-    dot: document.getElementById("dot").textContent,
-    messages: document.getElementById("messages").textContent,
-    status: document.getElementById("status").textContent,
-    where: document.getElementById("where").textContent,
-  }));
+  // What the page shows of the conversion, the DOT pane opened (it is
+  // filled only when open) and filled.
+  const shown = async () => {
+    await page.evaluate(() => { document.getElementById("dot-details").open = true; });
+    await page.waitForFunction(() => document.documentElement.dataset.dotShown === document.documentElement.dataset.conversions);
+    return page.evaluate(() => ({
+      dot: document.getElementById("dot").textContent,
+      messages: document.getElementById("messages").textContent,
+      status: document.getElementById("status").textContent,
+      where: document.getElementById("where").textContent,
+    }));
+  };
   const count = (name) => page.evaluate((key) => Number(document.documentElement.dataset[key] || 0), name);
 
   // Does `action`, waits for the conversion it starts, and returns what the

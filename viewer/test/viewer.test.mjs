@@ -40,6 +40,11 @@ describe("the viewer", () => {
     for (const c of cases) {
       const bytes = Buffer.from(c.input, "base64");
       const got = await open(bytes);
+      // Blank input gets the prompt, not the tool's answer to it.
+      if (/^[ \t\n\v\f\r]*$/.test(bytes.toString("latin1"))) {
+        assert.deepEqual(got, { dot: "", messages: "", status: "", where: "Paste, type, open or drop an automaton…" }, c.name);
+        continue;
+      }
       const want = oracle(bytes);
       assert.equal(got.dot, want.dot, c.name);
       assert.equal(got.messages, want.messages, c.name);
@@ -121,13 +126,9 @@ describe("the viewer", () => {
     // The conversion runs in a worker: the last key's is shown last.
     await page.waitForFunction(() => document.getElementById("messages").textContent ===
                                "extraneous non-whitespace data at end of input\n");
-    const reached = [];
-    for (let i = 0; i < 4; i++) {
-      await page.keyboard.press("Tab");
-      reached.push(await page.evaluate(() => document.activeElement.id));
-    }
-    assert.deepEqual(reached, ["file", "example", "show-stop", "download-dot"]);
-    await page.keyboard.press("Shift+Tab");
+    // The next stop after the text box: where reading stopped.
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "show-stop");
     await page.keyboard.press("Enter");
     assert.equal(await page.evaluate(() => document.activeElement.id), "input");
     const selected = await page.evaluate(() => {

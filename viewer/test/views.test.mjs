@@ -64,7 +64,7 @@ describe("focus views", () => {
     assert.deepEqual(got.states, [2, 3, 4]);
     const stubs = await page.$$eval("#graph g.node.stub", (nodes) => nodes.map((n) => n.textContent.trim().replace(/\s+/g, " ")));
     assert.deepEqual(stubs.sort(), ["3 out +1 more", "4 out +1 more"]);
-    assert.equal(await session.text("graph-note"), "The states within 2 steps of state 2: 3 states, 2 transitions; " +
+    assert.equal(await session.text("graph-note"), "The states within 2 steps of state 2 (ringed in blue): 3 states, 2 transitions; " +
       "2 more states beyond the cap of 3; 2 transitions left out, on the dashed \"+N more\" stubs. Click a state to centre on it.");
   });
 
@@ -81,7 +81,7 @@ describe("focus views", () => {
     await page.fill("#cap", "1");
     const one = await session.redrawn(() => session.open("3 0\n0 1 -1 1 t -1\n1 0 -1 -1\n2 0 -1 1 t -1\n"));
     assert.deepEqual(one.states, [0]);
-    assert.equal(await session.text("graph-note"), "The states within 2 steps of state 0: 1 state, 0 transitions; 1 more state " +
+    assert.equal(await session.text("graph-note"), "The states within 2 steps of state 0 (ringed in blue): 1 state, 0 transitions; 1 more state " +
       "beyond the cap of 1; 1 transition left out, on the dashed \"+N more\" stubs. Click a state to centre on it.");
   });
 
@@ -98,14 +98,19 @@ describe("focus views", () => {
     assert.equal(await page.inputValue("#find"), "2");
   });
 
-  pageTest("say so when the state asked for is not there", async (session) => {
+  pageTest("say so when the state asked for is not there, and keep the drawing", async (session) => {
     const { page } = session;
     await openEight(session);
     await page.fill("#find", "99");
     await page.press("#find", "Enter");
-    await page.waitForFunction(() => /no state 99/.test(document.getElementById("graph-note").textContent));
-    assert.equal(await page.locator("#graph svg").count(), 0);
-    assert.equal(await page.isDisabled("#download-svg"), true);
+    await page.waitForFunction(() => /^There is no state 99 in this automaton\. The drawing is still the view before\.$/
+      .test(document.getElementById("graph-note").textContent));
+    assert.deepEqual((await session.drawn()).states, [0, 1, 2, 3, 4, 5, 6, 7]);
+    assert.equal(await page.getAttribute("#graph", "aria-busy"), null);
+    assert.equal(await page.isDisabled("#download-svg"), false);
+    // The controls say what is drawn, and Back has nothing to go back to.
+    assert.deepEqual([await page.inputValue("#view"), await page.inputValue("#find")], ["whole", ""]);
+    assert.equal(await page.isDisabled("#back"), true);
   });
 
   pageTest("pan and zoom by buttons, keys, wheel and drag, and fit again", async (session) => {

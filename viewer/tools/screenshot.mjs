@@ -3,6 +3,7 @@
 // file opened as a user opens it, in one of its views. Run from where
 // playwright-core is installed; docs/hacking.md says how.
 //   node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [neighbourhood|lasso] [WIDTH HEIGHT]]
+// (AUTOMATON "" for the example the page starts with)
 // AUT2DOT_CHROMIUM names the browser (default: the chromium on PATH).
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "./chromium.mjs";
@@ -19,7 +20,7 @@ const drawings = () => tab.evaluate(() => Number(document.documentElement.datase
 const drawn = (n) => tab.waitForFunction((k) => Number(document.documentElement.dataset.drawings) > k &&
                                          !document.getElementById("graph").hasAttribute("aria-busy"), n, { timeout: 60000 });
 await drawn(0);
-if (automaton !== undefined) {
+if (automaton) {
   let n = await drawings();
   await tab.setInputFiles("#file", automaton);
   await drawn(n);

@@ -41,7 +41,9 @@ function drawn(dot) {
   return { states, transitions, stubs };
 }
 
-const request = (fields) => ({ kind: "neighbourhood", depth: 2, direction: "forward", cap: 150, edgeCap: 400, marks: false, ...fields });
+const request = (fields) => ({
+  kind: "neighbourhood", depth: 2, direction: "forward", cap: 150, edgeCap: 400, marks: false, labels: "written", ...fields,
+});
 
 test("viewDot draws each kind of view with its cap, its stubs and its counts", () => {
   const rows = [
@@ -117,4 +119,31 @@ test("viewDot draws an accepted lasso whole, highlighted, with what surrounds it
   }
   assert.match(view.dot, /^1\[label="1",color="#e67e00",fillcolor=lightgrey,penwidth=2.5\];$/m);
   assert.deepEqual(drawn(view.dot).stubs, { "1 out": 1 });
+});
+
+test("viewDot marks the centre, writes labels readable or as written, puts self-loops apart and names the states", () => {
+  // State 0 initial in set 0 with three self-loops and a tag beyond the
+  // sets; state 1 with one.
+  const model = buildModel(digraph(
+    '0[style=filled,label="0\\n0,4"];', '0->0[label="&p0!p1"];', '0->0[label="|p1p2"];', '0->0[label="t"];', '0->1[label="ip0ip1p2"];',
+    '1[label="1\\n1"];', '1->1[label="!&p0p1"];',
+  ), 2);
+  const lines = (fields) => viewDot(model, request({ centre: 0, ...fields })).dot.split("\n");
+  const readableLines = lines({ labels: "readable" });
+  assert.ok(readableLines.includes('0[style=filled,label="0\\n0,4",class="centre",color="#2563eb",fillcolor=lightgrey,penwidth=3];'),
+            readableLines.join("\n"));
+  assert.ok(readableLines.includes('1[label="1\\n1"];'));
+  for (const edge of ['0->0[label="p0 ∧ ¬p1",tailport=n,headport=n];', '0->0[label="p1 ∨ p2",tailport=s,headport=s];',
+                      '0->0[label="true",tailport=e,headport=e];', '0->1[label="p0 → (p1 → p2)"];', '1->1[label="¬(p0 ∧ p1)"];']) {
+    assert.ok(readableLines.includes(edge), edge);
+  }
+  const writtenLines = lines({ labels: "written" });
+  for (const edge of ['0->0[label="&p0!p1",tailport=n,headport=n];', '0->1[label="ip0ip1p2"];', '1->1[label="!&p0p1"];']) {
+    assert.ok(writtenLines.includes(edge), edge);
+  }
+  // The whole view has no centre.
+  assert.doesNotMatch(viewDot(model, request({ kind: "whole" })).dot, /centre/);
+  assert.deepEqual(viewDot(model, request({ centre: 0 })).names, ["state 0, initial, in set 0, tag 4 in no set", "state 1, in set 1"]);
+  const sets = buildModel(digraph('7[label="7\\n0,1,2"];', '8[label="8"];'), 3);
+  assert.deepEqual(viewDot(sets, request({ kind: "whole" })).names, ["state 7, in sets 0, 1 and 2", "state 8"]);
 });

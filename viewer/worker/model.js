@@ -7,7 +7,7 @@
 // Two records of one number are one state, as Graphviz draws them: the union
 // of their tags and transitions, filled when either is. A target that has no
 // record is a state without transitions.
-import { isDigit } from "./chars.js";
+import { isDigit } from "../common/chars.js";
 
 const EMPTY = Object.freeze([]);
 

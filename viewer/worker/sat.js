@@ -14,7 +14,7 @@
 // circuit's Tseitin clauses. Past a limit on the gates or on the solver's
 // work the answer is "undecided", never a guess.
 
-import { isDigit, isSpace } from "./chars.js";
+import { isDigit, isSpace } from "../common/chars.js";
 
 // Literals: variable v is 2v (true) or 2v+1 (false); variable 0 is the
 // constant, so literal 0 is true and 1 is false, and negation is `^ 1`.

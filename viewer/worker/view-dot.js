@@ -8,7 +8,9 @@
 // Node names: a state is its number, as in the converter's DOT, so that
 // Graphviz titles it with the number; helper nodes ("+N more" stubs, the
 // invisible points of the initial arrows) have names that are not numbers.
+import { agree } from "../common/words.js";
 import { neighbourhood } from "./model.js";
+import { readable } from "./readable.js";
 
 // One colour per acceptance set, told apart on white and by most readers
 // with a colour vision deficiency; sets beyond the list reuse it.
@@ -18,6 +20,23 @@ export const setColour = (set) => SET_COLOURS[set % SET_COLOURS.length];
 
 const LASSO_COLOUR = "#e67e00";
 const UNUSABLE_COLOUR = "#999999";
+const CENTRE_COLOUR = "#2563eb";
+// The sides a state's self-loops take when it has more than one, so that
+// their labels do not lie on each other.
+const LOOP_SIDES = ["n", "s", "e", "w", "ne", "se", "nw", "sw"];
+
+// Readable labels, made once per label text (`cache` keeps them across
+// views; it is dropped when it grows large).
+const cache = new Map();
+function readableLabel(/** @type {string} */ label) {
+  let text = cache.get(label);
+  if (text === undefined) {
+    if (cache.size > 100000) cache.clear();
+    text = readable(label);
+    cache.set(label, text);
+  }
+  return text;
+}
 
 // The states the view draws, in the order they are taken before the cap.
 function chooseStates(model, request, lasso) {
@@ -45,12 +64,14 @@ const quote = (name) => `"${name}"`;
 
 // The DOT of `request` = { kind: "whole" | "neighbourhood" | "lasso",
 // centre (node index, for a neighbourhood), depth, direction, cap, edgeCap,
-// marks (whether to draw the acceptance reading) }. `reading` is null (input
+// marks (whether to draw the acceptance reading), labels ("readable": in
+// infix, or "written": as the converter writes them) }. `reading` is null (input
 // the converter rejected), or the acceptance reading: { setCount, accepting
 // (per node), unusable (per edge), lasso (null or node and edge indices;
 // a lasso view needs one) }. Returns { dot, xlabelDot (the same with the
 // edge labels as xlabel, which dot places after the layout), states (the
-// drawn states' numbers), transitions (drawn), leftOut (transitions on
+// drawn states' numbers), names (what a screen reader says of each of
+// them), transitions (drawn), leftOut (transitions on
 // stubs), cut (states of the view beyond the cap), nodes and edges
 // (Graphviz's counts, helpers included) }.
 export function viewDot(model, request, reading = null) {
@@ -102,6 +123,8 @@ export function viewDot(model, request, reading = null) {
 
   const lines = [];
   const lassoStates = new Set(lasso ? [...lasso.prefix, ...lasso.cycle] : []);
+  // A neighbourhood's centre is ringed, and carries the class "centre".
+  const centre = request.kind === "neighbourhood" ? request.centre : -1;
   // Each helper node comes with one edge to or from its state.
   let helpers = 0;
   const helper = (node, attributes, edge, edgeAttributes) => {
@@ -118,6 +141,7 @@ export function viewDot(model, request, reading = null) {
     if (marks !== null && marks.accepting[v]) attributes.push("peripheries=2");
     // A filled node takes its fill from `color` unless told otherwise.
     if (lassoStates.has(v)) attributes.push(`color="${LASSO_COLOUR}"`, "fillcolor=lightgrey", "penwidth=2.5");
+    else if (v === centre) attributes.push('class="centre"', `color="${CENTRE_COLOUR}"`, "fillcolor=lightgrey", "penwidth=3");
     lines.push(`${name}[${attributes.join(",")}];`);
     if (marks !== null && model.filled[v]) {
       const point = quote(`init ${name}`);
@@ -134,8 +158,23 @@ export function viewDot(model, request, reading = null) {
              'style=dashed,color="#888888",label=""');
     }
   }
+  // Each state's self-loops among the drawn transitions, for their sides.
+  const loops = new Map();
+  const loopSide = new Map();
+  for (const e of edges) {
+    const v = model.edgeSource[e];
+    if (v !== model.edgeTarget[e]) continue;
+    const k = loops.get(v) ?? 0;
+    loops.set(v, k + 1);
+    loopSide.set(e, k);
+  }
+  const labelOf = request.labels === "written" ? (e) => model.labels[e] : (e) => readableLabel(model.labels[e]);
   const edgeLine = (e, attribute) => {
-    const attributes = [`${attribute}="${model.labels[e]}"`];
+    const attributes = [`${attribute}="${labelOf(e)}"`];
+    if (loopSide.has(e) && loops.get(model.edgeSource[e]) > 1) {
+      const side = LOOP_SIDES[loopSide.get(e) % LOOP_SIDES.length];
+      attributes.push(`tailport=${side}`, `headport=${side}`);
+    }
     if (highlighted.has(e)) attributes.push(`color="${LASSO_COLOUR}"`, "penwidth=2.5", `fontcolor="${LASSO_COLOUR}"`);
     else if (marks !== null && marks.unusable[e]) attributes.push("style=dashed", `color="${UNUSABLE_COLOUR}"`, `fontcolor="${UNUSABLE_COLOUR}"`);
     return `${model.ids[model.edgeSource[e]]}->${model.ids[model.edgeTarget[e]]}[${attributes.join(",")}];`;
@@ -149,12 +188,28 @@ export function viewDot(model, request, reading = null) {
     dot: graph("label"),
     xlabelDot: graph("xlabel"),
     states: nodes.map((v) => model.ids[v]),
+    names: nodes.map((v) => accessibleName(model, v, reading?.setCount ?? model.setCount)),
     transitions: edges.length,
     leftOut,
     cut,
     nodes: nodes.length + helpers,
     edges: edges.length + helpers,
   };
+}
+
+// What a screen reader says of a drawn state: "state 12, initial, in sets
+// 0 and 1" (the filled states are initial, the tags below the header's
+// count are sets, in the translators' reading).
+function accessibleName(model, v, setCount) {
+  const parts = [`state ${model.ids[v]}`];
+  if (model.filled[v]) parts.push("initial");
+  const tags = model.tags[v];
+  const sets = tags.filter((t) => t < setCount);
+  const others = tags.filter((t) => t >= setCount);
+  const list = (items) => (items.length === 1 ? `${items[0]}` : `${items.slice(0, -1).join(", ")} and ${items.at(-1)}`);
+  if (sets.length > 0) parts.push(`in ${agree(sets.length, "set")} ${list(sets)}`);
+  if (others.length > 0) parts.push(`${agree(others.length, "tag")} ${list(others)} in no set`);
+  return parts.join(", ");
 }
 
 // The converter's own label: the number, then the tags after a line break.
