@@ -83,11 +83,13 @@ export {};
 /** @typedef {{ prefix: number[], cycle: number[], steps: LassoStep[] }} Lasso */
 
 /**
- * The acceptance reading of an input the converter accepted.
+ * The acceptance reading of an input the converter accepted; `elapsed`:
+ * the worker's own time for the input, from converting it to this reply,
+ * in ms (for the benchmark).
  * @typedef {{
  *   type: "verdict", generation: number,
  *   verdict: "some" | "none" | "undecided", reason: string, lasso: Lasso | null, warnings: string[],
- *   transitions: number, unsatisfiable: number, undecided: number, colours: string[],
+ *   transitions: number, unsatisfiable: number, undecided: number, colours: string[], elapsed: number,
  * }} VerdictReply
  */
 

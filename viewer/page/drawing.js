@@ -45,7 +45,8 @@ function wholeNumber(id, fallback, least, most, say, /** @type {string[]} */ not
 }
 
 // The view settings the controls say, each corrected where it must be,
-// visibly: #control-note says what was changed and why.
+// visibly: #control-note says what was changed and why, until the user
+// types in one of these fields again.
 /** @returns {ViewSettings} */
 function readControls() {
   const notes = [];
@@ -65,7 +66,7 @@ function readControls() {
     marks: $("marks").checked,
     labels: $("labels").value,
   };
-  $("control-note").textContent = notes.join(" ");
+  if (notes.length > 0) $("control-note").textContent = notes.join(" ");
   return settings;
 }
 
@@ -357,6 +358,9 @@ export function wireDrawing() {
     found = null;
   });
   for (const id of ["depth", "direction", "cap", "edge-cap"]) $(id).addEventListener("change", () => changeView({}));
+  for (const id of ["depth", "cap", "edge-cap", "budget"]) {
+    $(id).addEventListener("input", () => { $("control-note").textContent = ""; });
+  }
   $("marks").addEventListener("change", () => {
     state.marksTouched = true;
     redraw();

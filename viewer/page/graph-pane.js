@@ -4,9 +4,28 @@
 // the tab order, the arrow keys moving between them and Enter choosing one.
 import { $ } from "./dom.js";
 
-// The drawing's elements go in this many at a time, one task each, so that
-// a big SVG does not hold up the page while the browser takes it in.
-const CHUNK = 400;
+// The drawing's elements are read and go in this many at a time, one task
+// each, so that a big SVG does not hold up the page while the browser
+// takes it in.
+const CHUNK = 300;
+const SVG_NS = 'xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"';
+
+// Graphviz's SVG cut into the drawing without its nodes and edges, and the
+// text of those (each a <g> of the graph's group, on lines of their own),
+// CHUNK at a time; null for text of another shape.
+function cutSvg(/** @type {string} */ svgText) {
+  const first = svgText.search(/\n<g id="(?:node|edge)\d+" class="/);
+  const end = svgText.lastIndexOf("\n</g>\n</svg>");
+  if (first < 0 || end < first) return null;
+  const chunks = [];
+  const starts = [...svgText.slice(first, end).matchAll(/\n<g id="(?:node|edge)\d+" class="/g)].map((m) => first + m.index);
+  for (let k = 0; k < starts.length; k += CHUNK) {
+    chunks.push(svgText.slice(starts[k] + 1, k + CHUNK < starts.length ? starts[k + CHUNK] : end));
+  }
+  return { skeleton: svgText.slice(0, first + 1) + svgText.slice(end + 1), chunks };
+}
+
+const parse = (/** @type {string} */ text) => new DOMParser().parseFromString(text, "image/svg+xml").documentElement;
 // Fit never makes a state's number smaller than this on screen (px), and
 // leaves this much room at the pane's edges (px).
 const LEGIBLE = 8.5;
@@ -69,40 +88,39 @@ export class GraphPane {
   // false when a newer drawing or a clear stopped it.
   async show(svgText, name, note, generation, /** @type {Map<string, string>} */ names) {
     const showing = ++this.showing;
-    const svg = document.importNode(new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement, true);
+    const cut = cutSvg(svgText) ?? { skeleton: svgText, chunks: [] };
+    const svg = /** @type {SVGSVGElement} */ (/** @type {unknown} */ (document.adoptNode(parse(cut.skeleton))));
     // Graphviz gives the size in points; the canvas is laid out in pixels.
     const points = (value) => parseFloat(value) * (String(value).endsWith("pt") ? 4 / 3 : 1);
     const size = { width: points(svg.getAttribute("width")), height: points(svg.getAttribute("height")) };
     svg.setAttribute("width", String(size.width));
     svg.setAttribute("height", String(size.height));
-    // The graph's group, emptied, goes in first; its nodes and edges follow
-    // in chunks.
     const group = svg.querySelector("g.graph") ?? svg;
-    const parts = [...group.children].filter((child) => child.matches("g.node, g.edge"));
-    for (const part of parts) part.remove();
     const canvas = document.createElement("div");
     canvas.className = "canvas stale";
     canvas.append(svg);
     this.element.replaceChildren(canvas);
     this.canvas = canvas;
-    for (let at = 0; at < parts.length; at += CHUNK) {
-      if (at > 0) {
-        await new Promise((resolve) => setTimeout(resolve, 0));
-        if (showing !== this.showing) return false;
+    const mark = (part) => {
+      const title = part.querySelector("title")?.textContent ?? "";
+      if (!part.matches("g.node")) return;
+      if (/^\d+$/.test(title)) {
+        part.classList.add("state");
+        part.setAttribute("tabindex", "-1");
+        part.setAttribute("role", "button");
+        part.setAttribute("aria-label", names.get(title) ?? `state ${title}`);
+      } else if (/^\d+ (in|out)$/.test(title)) {
+        part.classList.add("stub");
       }
-      for (const part of parts.slice(at, at + CHUNK)) {
-        const title = part.querySelector("title")?.textContent ?? "";
-        if (part.matches("g.node")) {
-          if (/^\d+$/.test(title)) {
-            part.classList.add("state");
-            part.setAttribute("tabindex", "-1");
-            part.setAttribute("role", "button");
-            part.setAttribute("aria-label", names.get(title) ?? `state ${title}`);
-          } else if (/^\d+ (in|out)$/.test(title)) {
-            part.classList.add("stub");
-          }
-        }
-        group.append(part);
+    };
+    for (const part of group.querySelectorAll("g.node")) mark(part);
+    for (const chunk of cut.chunks) {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (showing !== this.showing) return false;
+      const parts = [...parse(`<svg ${SVG_NS}>${chunk}</svg>`).children];
+      for (const part of parts) {
+        mark(part);
+        group.append(document.adoptNode(part));
       }
     }
     if (showing !== this.showing) return false;

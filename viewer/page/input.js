@@ -1,7 +1,10 @@
 // The input: the text box, a file opened or dropped (one too large for the
 // text box is read from the file, with a glimpse of its first lines and
 // "Edit a copy"), the example, and "Show in the input" for where reading
-// stopped. Each new input goes to `submit`.
+// stopped. Each new input goes to `submit`. An opened file closes the text
+// box's panel, which a click opens again: a text box shown costs the page
+// the layout of all its text (a quarter of a second for 300 KB), one
+// closed almost nothing.
 import { $, megabytes, text, utf8 } from "./dom.js";
 import { state } from "./state.js";
 
@@ -19,6 +22,7 @@ let submit;
 function fromText({ fresh = false } = {}) {
   state.largeFile = null;
   $("source").textContent = "";
+  $("input-summary").textContent = "";
   $("file-head").textContent = "";
   $("edit-copy").hidden = true;
   $("input").placeholder = "";
@@ -37,6 +41,8 @@ async function fromFile(/** @type {File | undefined} */ file) {
   const input = $("input");
   state.name = file.name.replace(/\.[^.]*$/, "") || "automaton";
   $("source").textContent = `${file.name}, ${bytes.length} bytes`;
+  $("input-summary").textContent = `from ${file.name}`;
+  $("input-details").open = false;
   if (bytes.length > LARGE_FILE) {
     // Only a glimpse: the whole text would hold up the page.
     state.largeFile = bytes;
@@ -84,12 +90,14 @@ export function wireInput(/** @type {Submit} */ given) {
   $("example").addEventListener("click", loadExample);
   $("edit-copy").addEventListener("click", () => {
     if (state.largeFile === null) return;
+    $("input-details").open = true;
     input.value = text.decode(state.largeFile);
     fromText();
   });
   $("show-stop").addEventListener("click", () => {
     const where = state.converted?.where;
     if (where == null || state.largeFile !== null) return;
+    $("input-details").open = true;
     input.focus();
     input.setSelectionRange(where.offset, where.offset + 1);
   });

@@ -88,6 +88,8 @@ export function showVerdict(/** @type {VerdictReply} */ reply, /** @type {() => 
   note.textContent = reading;
   $("verdict").replaceChildren(strong, `: ${reply.reason}. `, note);
   $("verdict").className = kind;
+  // For the benchmark: the analysis worker's own time for this input.
+  $("verdict").dataset.workerMs = reply.elapsed.toFixed(1);
   $("warnings").textContent = reply.warnings.join(" ");
   showLasso(reply.lasso, drawLasso);
   showLegend();

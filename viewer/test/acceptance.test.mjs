@@ -128,7 +128,7 @@ describe("the acceptance reading", () => {
   pageTest("says nothing about input with an error, nor while it is read", async (session) => {
     const { page } = session;
     await read(session, "1 0\n0 1 -1 0 t -1\n");
-    await page.fill("#input", "1 0\n0 1 -1 0 t -1 x");
+    await session.edit("1 0\n0 1 -1 0 t -1 x");
     // At once, before the new input is read: the old verdict is gone.
     assert.equal(await session.text("verdict"), "");
     await page.waitForFunction(() => document.getElementById("status").textContent === "1");

@@ -105,6 +105,10 @@ function helpers(page) {
     }));
   };
   const count = (name) => page.evaluate((key) => Number(document.documentElement.dataset[key] || 0), name);
+  const edit = async (text) => {
+    await page.evaluate(() => { document.getElementById("input-details").open = true; });
+    await page.fill("#input", text);
+  };
 
   // Does `action`, waits for the conversion it starts, and returns what the
   // page shows then.
@@ -147,8 +151,10 @@ function helpers(page) {
     // Opens `bytes` through the file chooser.
     open: (bytes, name = "automaton.txt") =>
       converted(() => page.setInputFiles("#file", { name, mimeType: "text/plain", buffer: Buffer.from(bytes) })),
-    // Types `text` into the text area as a user would paste it.
-    type: (text) => converted(() => page.fill("#input", text)),
+    // Types `text` into the text box as a user would paste it (opening its
+    // panel, which an opened file closes).
+    type: (text) => converted(() => edit(text)),
+    edit,
     text: (id) => page.textContent(`#${id}`),
   };
 }

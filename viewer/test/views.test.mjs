@@ -183,7 +183,7 @@ describe("focus views", () => {
     assert.deepEqual(during, { busy: "true", stale: 0, download: true });
     await page.selectOption("#engine", "auto");
     // A typed edit marks the drawing at once, and the download is the new one.
-    await page.fill("#input", "2 0\n0 1 -1 1 t -1\n1 0 -1 0 t -1\n");
+    await session.edit("2 0\n0 1 -1 1 t -1\n1 0 -1 0 t -1\n");
     assert.equal(await page.getAttribute("#graph", "aria-busy"), "true");
     const got = await session.drawn();
     assert.deepEqual(got.states, [0, 1]);
@@ -207,6 +207,7 @@ describe("focus views", () => {
     assert.ok(dot.length < want.length && want.startsWith(dot) && dot.endsWith("\n"));
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-dot")]);
     assert.equal(readFileSync(await download.path(), "utf8"), want);
+    await page.click("#input-details > summary");
     await session.converted(() => page.click("#edit-copy"));
     assert.equal((await page.inputValue("#input")).length, text.length);
   });

@@ -25,11 +25,20 @@ const runs = Number(runsText);
 const folder = mkdtempSync(join(tmpdir(), "aut2dot-bench-"));
 process.on("exit", () => rmSync(folder, { recursive: true, force: true }));
 const automata = {};
-for (const states of [10, 300, 10000, 100000]) {
-  automata[states] = join(folder, `random-${states}.txt`);
-  writeFileSync(automata[states], execFileSync(generator, ["--per-state", "5", String(states)],
-                                                 { maxBuffer: 1 << 30, stdio: ["ignore", "pipe", "ignore"] }));
-}
+const generate = (name, args) => {
+  automata[name] = join(folder, `${name}.txt`);
+  writeFileSync(automata[name], execFileSync(generator, args, { maxBuffer: 1 << 30, stdio: ["ignore", "pipe", "ignore"] }));
+};
+for (const states of [10, 300, 10000, 100000]) generate(states, ["--per-state", "5", String(states)]);
+// Random targets with 2 transitions per state, and the generator's
+// translator-like shape: conjunctions of six literals, 1-7 per state, or
+// exactly 3.
+generate("1000x2", ["--per-state", "2", "1000"]);
+generate("like 1000x3", ["--per-state", "3", "1000"]);
+generate("like 10000", ["10000"]);
+// Files small enough for the text box.
+generate("like 2000", ["2000"]);
+generate("like 5000", ["5000"]);
 
 const browser = await launchChromium();
 
@@ -158,7 +167,27 @@ for (let run = 0; run < runs; run++) {
   record("whole 300", t.drawn);
   record("whole 300 by", await page.textContent("#drawn-by"));
 
-  // Cancel during a slow layout: plain dot on the same view.
+  // Whole views larger than the page draws by itself: "Draw it", and the
+  // longest main-thread gap while the SVG is put in.
+  for (const [name, states, edges] of [["300", 300, 1500], ["1000x2", 1000, 2000], ["like 1000x3", 1000, 3000]]) {
+    await page.selectOption("#engine", "auto");
+    await page.fill("#cap", String(states));
+    await page.fill("#edge-cap", String(edges));
+    await open(page, automata[name]);
+    await page.waitForFunction(overviewShown(states));
+    // It fits the caps, so it opens whole, and is offered.
+    await page.waitForSelector("#draw:not([hidden])");
+    n = await drawings(page);
+    t = await timed(page, { drawn: drawn(n) }, () => page.click("#draw"));
+    record(`draw gap ${name}`, t.longest);
+  }
+
+  // Cancel during a slow layout: plain dot on a view of 300 states.
+  await open(page, automata[300]);
+  await page.waitForFunction(overviewShown(300));
+  await page.fill("#cap", "300");
+  await page.fill("#edge-cap", "1500");
+  await page.selectOption("#view", "whole");
   await page.selectOption("#engine", "dot");
   await page.waitForSelector("#draw:not([hidden])");
   await page.click("#draw");
@@ -176,6 +205,27 @@ for (let run = 0; run < runs; run++) {
   record("overview 100k", t.overview);
   record("verdict 100k", t.verdict - t.overview);
   record("longest task 100k", t.longest);
+  // Clicking a drawn state: the longest gap until its neighbourhood is in.
+  n = await drawings(page);
+  t = await timed(page, { drawn: drawn(n) }, () => page.locator("#graph g.node.state").nth(2).click());
+  record("click gap 100k", t.longest);
+  await page.close();
+
+  // A translator-like 10,000-state automaton (DOT about 1.5 MB): the
+  // longest gap from opening it until it is drawn and settled.
+  page = await freshPage();
+  n = await drawings(page);
+  t = await timed(page, { drawn: drawn(n) }, () => open(page, automata["like 10000"]));
+  record("open gap like 10k", t.longest);
+  // Files that go into the text box: from opening to the verdict, over the
+  // analysis worker's own time for them.
+  for (const name of ["like 2000", "like 5000"]) {
+    const states = Number(name.split(" ")[1]);
+    t = await timed(page, { verdict: verdictShown(states) }, () => open(page, automata[name]));
+    const worker = Number(await page.getAttribute("#verdict", "data-worker-ms"));
+    record(`text box ${name}`, t.verdict / worker);
+    record(`text box ${name} ms`, t.verdict);
+  }
   await page.close();
 }
 await browser.close();
@@ -186,6 +236,9 @@ const median = (values) => {
 };
 const s = (name) => `${(median(figures[name]) / 1000).toFixed(2)} s`;
 const ms = (name) => `${Math.round(median(figures[name]))} ms`;
+// The worst of the runs, not their median: a target on every task. Gaps
+// and tasks under 50 ms are not counted.
+const worst = (name) => (Math.max(...figures[name]) === 0 ? "under 50 ms" : `${Math.round(Math.max(...figures[name]))} ms`);
 const version = chromiumVersion();
 console.log(`Machine: ${cpus()[0].model}, ${cpus().length} cores, ${Math.round(totalmem() / 2 ** 30)} GiB; ${version}; median of ${runs}`);
 const rows = [
@@ -195,13 +248,17 @@ const rows = [
   ["same: click a drawn state → its neighbourhood drawn", s("click 10k"), "≤ 1 s"],
   ["100,000 states / 500,000 transitions: file opened → overview shown", s("overview 100k"), "≤ 5 s"],
   ["same: verdict and lasso shown, after the overview", s("verdict 100k"), "≤ 5 s"],
-  // The worst of the runs, not their median: a target on every task. Gaps
-  // and tasks under 50 ms are not counted.
-  ["same: longest main-thread task, until drawn and settled (the worst run)",
-   Math.max(...figures["longest task 100k"]) === 0 ? "under 50 ms" : `${Math.round(Math.max(...figures["longest task 100k"]))} ms`,
-   "≤ 200 ms"],
+  ["same: longest main-thread task, until drawn and settled (the worst run)", worst("longest task 100k"), "≤ 200 ms"],
   [`300 states / 1,500 transitions, whole, cap raised: drawn (${figures["whole 300 by"].at(-1).replace(/^Drawn by |\.$/g, "")})`,
    s("whole 300"), "≤ 10 s"],
+  ["longest main-thread gap, \"Draw it\" on a whole view of 300 / 1,500 (the worst run)", worst("draw gap 300"), "≤ 200 ms"],
+  ["same, 1,000 states / 2,000 transitions", worst("draw gap 1000x2"), "≤ 200 ms"],
+  ["same, translator-like 1,000 / 3,000", worst("draw gap like 1000x3"), "≤ 200 ms"],
+  ["longest gap, 100,000 states: click a drawn state → drawn", worst("click gap 100k"), "≤ 200 ms"],
+  ["longest gap, translator-like 10,000 states (DOT 1.5 MB): opened → drawn", worst("open gap like 10k"), "≤ 200 ms"],
+  ["translator-like 2,000 states in the text box: opened → verdict, over the worker's own time",
+   `${median(figures["text box like 2000"]).toFixed(2)} (${ms("text box like 2000 ms")})`, "≤ 1.3"],
+  ["same, 5,000 states", `${median(figures["text box like 5000"]).toFixed(2)} (${ms("text box like 5000 ms")})`, "≤ 1.3"],
   ["10 states: file opened → drawn", s("small"), "≤ 0.15 s"],
   ["Cancel during a layout → busy state gone", ms("cancel"), "≤ 200 ms"],
   ["the page's size", `${(statSync(pagePath).size / 1e6).toFixed(2)} MB`, "≤ 2.5 MB"],

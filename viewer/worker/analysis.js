@@ -37,6 +37,7 @@ const superseded = (generation) => jobs.some((job) => job.type === "input" && jo
 /** @param {InputMessage} job */
 async function read(job) {
   const { generation, bytes } = job;
+  const start = performance.now();
   const result = convert(bytes);
   const output = result.output;
   const complete = output.length >= 2 && output[output.length - 2] === 0x7d && output[output.length - 1] === 0x0a;
@@ -66,7 +67,7 @@ async function read(job) {
   await pause();
   if (superseded(generation)) return;
   current.reading = readAcceptance(model);
-  reply({ type: "verdict", generation, ...describe(model, current.reading) });
+  reply({ type: "verdict", generation, ...describe(model, current.reading), elapsed: performance.now() - start });
 }
 
 // The first state a neighbourhood shows: the first filled (initial) state,
