@@ -270,10 +270,9 @@ function draw(/** @type {ViewDotReply} */ reply) {
 }
 
 // A whole view too dense to read is said to be, with the offer of a
-// neighbourhood instead. Measured on random automata: past about 60 states
-// with two or more transitions each, at any zoom, the edges hide each
-// other and the states, and Fit cannot keep the numbers readable.
-const DENSE = { states: 60, perState: 2 };
+// neighbourhood instead: past 40 states with two or more transitions each,
+// as measured (docs/hacking.md).
+const DENSE = { states: 40, perState: 2 };
 function offerNeighbourhood(/** @type {ViewDotReply} */ reply) {
   if (reply.states.length <= DENSE.states || reply.transitions < DENSE.perState * reply.states.length) return;
   const dense = $("dense");

@@ -150,27 +150,33 @@ export class GraphPane {
 
   // The whole drawing in view, never enlarged beyond one and a half times,
   // unless its states' numbers would be too small to read: then as much as
-  // can be read around the centre state (or the first state), the rest a
-  // drag away.
+  // can be read around the centre state, or the first filled (initial)
+  // one, or from the drawing's start, the rest a drag away.
   fit() {
     const box = this.element.getBoundingClientRect();
     const { width, height } = this.size;
     if (!width || !height || this.canvas === null) return;
     let scale = Math.min((box.width - 2 * MARGIN) / width, (box.height - 2 * MARGIN) / height, 1.5);
-    const focus = this.canvas.querySelector("g.node.state.centre") ?? this.canvas.querySelector("g.node.state");
-    const number = focus?.querySelector("text");
+    const states = [...this.canvas.querySelectorAll("g.node.state")];
+    const centre = states.find((g) => g.classList.contains("centre")) ??
+      states.find((g) => g.querySelector("ellipse, polygon")?.getAttribute("fill") !== "none") ?? null;
+    const number = (centre ?? states[0])?.querySelector("text");
     // Measured on screen at scale 1, in the pane's pixels.
     this.zoom = { scale: 1, x: 0, y: 0 };
     this.apply();
     const readable = number ? LEGIBLE / number.getBoundingClientRect().height : 0;
+    const middle = (size, room) => (size <= room - 2 * MARGIN ? (room - size) / 2 : MARGIN);
     if (scale >= readable) {
       this.zoom = { scale, x: (box.width - width * scale) / 2, y: (box.height - height * scale) / 2 };
-    } else {
+    } else if (centre !== null) {
       scale = Math.min(readable, 1.5);
-      const at = focus.getBoundingClientRect();
+      const at = centre.getBoundingClientRect();
       const cx = at.left + at.width / 2 - box.left;
       const cy = at.top + at.height / 2 - box.top;
       this.zoom = { scale, x: box.width / 2 - cx * scale, y: box.height / 2 - cy * scale };
+    } else {
+      scale = Math.min(readable, 1.5);
+      this.zoom = { scale, x: middle(width * scale, box.width), y: middle(height * scale, box.height) };
     }
     this.apply();
   }

@@ -1,6 +1,7 @@
 // Takes the README's pictures of the viewer: the page opened from disk in
 // headless Chromium, drawing the example it starts with, or an automaton
-// file opened as a user opens it, in one of its views. Run from where
+// file opened as a user opens it, in one of its views, at 1366x800 unless
+// told otherwise. Run from where
 // playwright-core is installed; docs/hacking.md says how.
 //   node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [neighbourhood|lasso] [WIDTH HEIGHT]]
 // (AUTOMATON "" for the example the page starts with)
@@ -8,7 +9,7 @@
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "./chromium.mjs";
 
-const [page, output, automaton, view = "neighbourhood", width = "1200", height = "760"] = process.argv.slice(2);
+const [page, output, automaton, view = "neighbourhood", width = "1366", height = "800"] = process.argv.slice(2);
 if (output === undefined) {
   console.error("usage: node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [neighbourhood|lasso] [WIDTH HEIGHT]]");
   process.exit(2);
@@ -29,11 +30,6 @@ if (automaton) {
     await tab.fill("#depth", "1");
     await tab.click("#show-lasso");
     await drawn(n);
-  } else {
-    // Near enough to read the labels: the rest is a drag away.
-    await tab.focus("#graph");
-    await tab.keyboard.press("+");
-    await tab.keyboard.press("+");
   }
 }
 await tab.screenshot({ path: output });
