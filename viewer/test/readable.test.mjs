@@ -104,6 +104,18 @@ describe("a page people can read", () => {
     assert.deepEqual((await session.drawn()).states, [2]);
   });
 
+  pageTest("keeps the drawing while a view too large to draw at once is offered", async (session) => {
+    const { page } = session;
+    const first = await session.redrawn(() => session.open(randomAutomaton(200, 400, 3), "two-hundred.txt"));
+    assert.equal(await page.inputValue("#view"), "neighbourhood");
+    await page.fill("#cap", "200");
+    await page.selectOption("#view", "whole");
+    await page.waitForSelector("#draw:not([hidden])");
+    assert.match(await session.text("graph-note"), /^This view has 200 states and 400 transitions, .* The drawing is still the view before\.$/);
+    assert.deepEqual((await session.drawn()).states, first.states);
+    assert.equal(await page.isDisabled("#download-svg"), false);
+  });
+
   pageTest("keeps the acceptance marks, the labels and the layout through an input error", async (session) => {
     const { page } = session;
     const text = "2 1\n0 1 0 -1 1 t -1\n1 0 -1 0 t -1\n";
