@@ -135,7 +135,7 @@ function distinctNumbers(lists) {
 
 // Edge indices grouped by `key` (a node index per edge), each group in
 // input order: the compressed adjacency lists.
-function groupEdges(size, key) {
+export function groupEdges(size, key) {
   const start = new Uint32Array(size + 1);
   for (let e = 0; e < key.length; e++) start[key[e] + 1]++;
   for (let i = 0; i < size; i++) start[i + 1] += start[i];

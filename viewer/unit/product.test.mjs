@@ -1,0 +1,258 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+
+import { buildModel } from "../worker/model.js";
+import { acceptsWord, commonWord } from "../worker/product.js";
+import { readWord, WordError } from "../worker/word.js";
+import { compile, randomLabel } from "./formulas.mjs";
+import { randomRecords, seeded, writeDot } from "./random.mjs";
+
+const digraph = (...lines) => `digraph g {\n${lines.map((l) => l + "\n").join("")}}\n`;
+
+test("readWord reads letters by precedence, and says where a word goes wrong and what it expected", () => {
+  const words = [
+    ["cycle{p0}", [], ["p0"]],
+    ["p0 & !p1; p1 | p2; cycle{true; false}", ["&p0!p1", "|p1p2"], ["t", "f"]],
+    [" p0 ;cycle { 1 ; 0 } ", ["p0"], ["t", "f"]],
+    // ! before & before ^ before | before -> (to the right) before <->.
+    ["cycle{!p0 & p1}", [], ["&!p0p1"]],
+    ["cycle{p0 | p1 & p2}", [], ["|p0&p1p2"]],
+    ["cycle{p0 ^ p1 & p2}", [], ["!ep0&p1p2"]],
+    ["cycle{p0 | p1 ^ p2}", [], ["|p0!ep1p2"]],
+    ["cycle{p0 -> p1 -> p2}", [], ["ip0ip1p2"]],
+    ["cycle{p0 | p1 -> p2}", [], ["i|p0p1p2"]],
+    ["cycle{p0 <-> p1 -> p2}", [], ["ep0ip1p2"]],
+    ["cycle{p0 <-> p1 <-> p2}", [], ["eep0p1p2"]],
+    ["cycle{!(p0 | p1) & p2}", [], ["&!|p0p1p2"]],
+    ["cycle{p-1 & p2147483647}", [], ["&p-1p2147483647"]],
+  ];
+  for (const [text, prefix, cycle] of words) {
+    const word = readWord(text);
+    assert.deepEqual([word.prefix, word.cycle], [prefix, cycle], text);
+  }
+  assert.deepEqual(readWord("p0 &  p1 ; cycle{ p2 }").written, { prefix: ["p0 &  p1"], cycle: ["p2"] });
+  const errors = [
+    ["p0 &; cycle{p1}", 5, "a letter: a proposition (p0, p1, …), true, false, 1, 0, ! or (, not ';'"],
+    ["p0; p1", 7, "an operator or ';' after the letter, not the end of the word"],
+    ["p0;", 4, "the next letter, or cycle{…} for the word's cycle, not the end of the word"],
+    ["", 1, "a letter, or cycle{…} for the word's cycle, not the end of the word"],
+    ["cycle{}", 7, "a letter: a proposition (p0, p1, …), true, false, 1, 0, ! or (, not '}'"],
+    ["cycle{p0 ++ p1}", 10, "an operator, ';' or '}', not '+'"],
+    ["q7; cycle{p0}", 1, "a proposition p0, p1, …, not the unknown name q7"],
+    ["cycle{p0 & q7}", 12, "a proposition p0, p1, …, not the unknown name q7"],
+    ["cycle p0", 7, "'{' after cycle, not 'p0'"],
+    ["cycle{p0};", 10, "the end of the word after the cycle's '}', not ';'"],
+    ["cycle{(p0 | p1}", 15, "an operator or ')', not '}'"],
+    ["cycle{p2147483648}", 7, "a proposition number in the 32-bit signed range"],
+    ["é; cycle{p0}", 1, "a letter: a proposition (p0, p1, …), true, false, 1, 0, ! or (, not 'é'"],
+    ["p0 é; cycle{p0}", 4, "an operator or ';' after the letter, not 'é'"],
+  ];
+  for (const [text, column, expected] of errors) {
+    assert.throws(() => readWord(text), (error) => error instanceof WordError && error.column === column && error.expected === expected,
+                  `${text}: ${(() => { try { readWord(text); return "read"; } catch (e) { return e.message; } })()}`);
+  }
+});
+
+// 0 --p0--> 1, 1 --t--> 1 with 1 in set 0; 0 --!p0--> 2, 2 --p1--> 2 with 2 in no set.
+const SMALL = buildModel(digraph(
+  '0[style=filled,label="0"];', '0->1[label="p0"];', '0->2[label="!p0"];',
+  '1[label="1\\n0"];', '1->1[label="t"];', '2[label="2"];', '2->2[label="p1"];',
+), 1);
+
+test("acceptsWord decides a table of words on a small automaton", () => {
+  const rows = [
+    ["p0; cycle{true}", "accepted", [0], [1, 1]],
+    ["cycle{p0}", "accepted", [0], [1, 1]],
+    ["!p0; cycle{p1}", "not accepted"],
+    ["p0 & !p0; cycle{true}", "not accepted"],
+    ["cycle{!p0}", "not accepted"],
+    ["p0 | p1; p1; cycle{p2; !p2}", "accepted", [0, 1], [1, 1, 1]],
+  ];
+  for (const [text, verdict, prefix, cycle] of rows) {
+    const result = acceptsWord(SMALL, readWord(text));
+    assert.equal(result.verdict, verdict, text);
+    if (verdict === "accepted") assert.deepEqual([result.run.prefix, result.run.cycle], [prefix, cycle], text);
+  }
+  // The run's cycle starts where the word's does, and spans whole cycles of it.
+  const two = acceptsWord(SMALL, readWord("p0 | p1; p1; cycle{p2; !p2}"));
+  assert.deepEqual(two.run.steps.map((s) => s.letter), [0, 1, 2, 3]);
+  // Past the budget: undecided, with the pairs explored.
+  const over = acceptsWord(SMALL, readWord("cycle{true}"), { budget: { pairs: 1 } });
+  assert.deepEqual([over.verdict, over.reason], ["undecided", "undecided: 3 pairs explored, past the budget of 1 pair"]);
+});
+
+test("commonWord decides a table of pairs, and its word is accepted by both", () => {
+  const always = (p) => buildModel(digraph('0[style=filled,label="0\\n0"];', `0->0[label="${p}"];`), 1);
+  const rows = [
+    [always("p0"), always("!p0"), "none"],
+    [always("p0"), always("p1"), "common", "cycle{p0 & p1}"],
+    [always("p0"), always("t"), "common", "cycle{p0}"],
+    [always("p0"), SMALL, "common", "p0; cycle{p0}"],
+    [always("!p0"), SMALL, "none"],
+    // No initial state in one of them.
+    [always("p0"), buildModel(digraph('0[label="0"];', '0->0[label="t"];')), "none"],
+  ];
+  for (const [a, b, verdict, word] of rows) {
+    const result = commonWord(a, b);
+    assert.equal(result.verdict, verdict, word);
+    if (verdict === "common") {
+      assert.equal(result.word, word);
+      for (const model of [a, b]) assert.equal(acceptsWord(model, readWord(result.word)).verdict, "accepted", word);
+    }
+  }
+});
+
+// Brute force: the product's transitions by trying all assignments of
+// p0..p2 (the tests' labels and letters use no others), its accepting
+// nodes by transitive closure.
+function bruteAccepts(nodes, initial, successors, sets, setCount) {
+  const index = new Map(nodes.map((n, i) => [n, i]));
+  const n = nodes.length;
+  const step = Array.from({ length: n }, () => new Array(n).fill(false));
+  nodes.forEach((node, i) => { for (const to of successors(node)) step[i][index.get(to)] = true; });
+  for (let k = 0; k < n; k++) for (let u = 0; u < n; u++) if (step[u][k]) for (let v = 0; v < n; v++) if (step[k][v]) step[u][v] = true;
+  const starts = initial.map((node) => index.get(node));
+  for (let v = 0; v < n; v++) {
+    if (!starts.some((s) => s === v || step[s][v]) || !step[v][v]) continue;
+    const component = [...Array(n).keys()].filter((u) => u === v || (step[u][v] && step[v][u]));
+    let all = true;
+    for (let s = 0; s < setCount && all; s++) all = component.some((u) => sets(nodes[u]).includes(s));
+    if (all) return true;
+  }
+  return false;
+}
+
+const ASSIGNMENTS = Array.from({ length: 8 }, (_, row) => (p) => ((row >> p) & 1) === 1);
+const together = (x, y) => ASSIGNMENTS.some((value) => compile(x)(value) && compile(y)(value));
+
+function randomModel(random) {
+  const label = (r) => randomLabel(r, [0, 1, 2], 1 + r.below(4));
+  const records = randomRecords(random, { maxStates: 4, maxTags: 2, label, edgeChance: 0.25 + random.next() * 0.3 });
+  return buildModel(writeDot(records), random.below(3));
+}
+
+function randomWord(random) {
+  const letter = () => {
+    const l = randomLabel(random, [0, 1, 2], 1 + random.below(3)).replace(/i/g, "&").replace(/e/g, "|");
+    return compileText(l);
+  };
+  const prefix = Array.from({ length: random.below(3) }, letter);
+  const cycle = Array.from({ length: 1 + random.below(3) }, letter);
+  return `${prefix.map((l) => `${l}; `).join("")}cycle{${cycle.join("; ")}}`;
+}
+
+// A compact formula of t, f, p, !, &, | written in the word syntax.
+function compileText(compact) {
+  let at = 0;
+  const read = () => {
+    const c = compact[at++];
+    if (c === "t") return "true";
+    if (c === "f") return "false";
+    if (c === "p") {
+      const m = /^-?\d+/.exec(compact.slice(at));
+      at += m[0].length;
+      return `p${m[0]}`;
+    }
+    if (c === "!") return `!(${read()})`;
+    const x = read();
+    const y = read();
+    return `(${x} ${c} ${y})`;
+  };
+  return read();
+}
+
+const setsOf = (m, v, shift = 0) => m.tags[v].filter((t) => t < m.setCount).map((t) => t + shift);
+
+// Every property of a word's run, checked without the code under test.
+function checkRun(m, word, run) {
+  const letters = [...word.prefix, ...word.cycle];
+  const states = [...run.prefix, ...run.cycle];
+  assert.ok(m.filled[m.indexOf(states[0])], "starts at an initial state");
+  assert.equal(run.cycle[0], run.cycle.at(-1), "the cycle closes");
+  assert.equal(run.steps.length, states.length - 1);
+  run.steps.forEach((s, k) => {
+    assert.deepEqual([s.from, s.to], [states[k], states[k + 1]]);
+    const value = (p) => s.assignment.get(p) ?? false;
+    assert.ok(compile(s.label)(value) && compile(letters[s.letter])(value), `step ${k}: label and letter under its assignment`);
+    const expected = k < word.prefix.length ? k : word.prefix.length + ((k - word.prefix.length) % word.cycle.length);
+    assert.equal(s.letter, expected, `step ${k} reads the word's letter ${expected}`);
+  });
+  const cycleSteps = run.cycle.length - 1;
+  assert.ok(run.prefix.length >= word.prefix.length, "the cycle starts in the word's cycle");
+  assert.equal(cycleSteps % word.cycle.length, 0, "the cycle spans whole cycles of the word");
+  const met = new Set(run.cycle.flatMap((q) => setsOf(m, m.indexOf(q))));
+  for (let s = 0; s < m.setCount; s++) assert.ok(met.has(s), `the cycle meets set ${s}`);
+}
+
+test("acceptsWord agrees with brute force on seeded random automata and words, and every run holds", () => {
+  const random = seeded(53);
+  let accepted = 0;
+  for (let round = 0; round < 1500; round++) {
+    const m = randomModel(random);
+    const text = randomWord(random);
+    const word = readWord(text);
+    const letters = [...word.prefix, ...word.cycle];
+    const length = letters.length;
+    const next = (i) => (i + 1 < length ? i + 1 : word.prefix.length);
+    const nodes = [];
+    for (let v = 0; v < m.size; v++) for (let i = 0; i < length; i++) nodes.push(v * length + i);
+    const successors = (node) => {
+      const v = Math.floor(node / length);
+      const i = node % length;
+      const out = [];
+      for (let e = 0; e < m.edgeCount; e++) {
+        if (m.edgeSource[e] === v && together(m.labels[e], letters[i])) out.push(m.edgeTarget[e] * length + next(i));
+      }
+      return out;
+    };
+    const initial = [...Array(m.size).keys()].filter((v) => m.filled[v]).map((v) => v * length);
+    const expected = bruteAccepts(nodes, initial, successors, (node) => setsOf(m, Math.floor(node / length)), m.setCount);
+    const result = acceptsWord(m, word);
+    assert.equal(result.verdict, expected ? "accepted" : "not accepted", text);
+    if (expected) {
+      accepted++;
+      checkRun(m, word, result.run);
+    }
+  }
+  assert.ok(accepted > 150 && accepted < 1350, `${accepted} accepted`);
+});
+
+test("commonWord agrees with brute force on seeded random pairs, and every common word is accepted by both", () => {
+  const random = seeded(59);
+  let common = 0;
+  for (let round = 0; round < 1000; round++) {
+    const a = randomModel(random);
+    const b = randomModel(random);
+    const width = b.size;
+    const nodes = [];
+    for (let v = 0; v < a.size; v++) for (let w = 0; w < b.size; w++) nodes.push(v * width + w);
+    const successors = (node) => {
+      const v = Math.floor(node / width);
+      const w = node % width;
+      const out = [];
+      for (let e = 0; e < a.edgeCount; e++) {
+        if (a.edgeSource[e] !== v) continue;
+        for (let f = 0; f < b.edgeCount; f++) {
+          if (b.edgeSource[f] === w && together(a.labels[e], b.labels[f])) out.push(a.edgeTarget[e] * width + b.edgeTarget[f]);
+        }
+      }
+      return out;
+    };
+    const initial = nodes.filter((node) => a.filled[Math.floor(node / width)] && b.filled[node % width]);
+    const sets = (node) => [...setsOf(a, Math.floor(node / width)), ...setsOf(b, node % width, a.setCount)];
+    const expected = bruteAccepts(nodes, initial, successors, sets, a.setCount + b.setCount);
+    const result = commonWord(a, b);
+    assert.equal(result.verdict, expected ? "common" : "none");
+    if (expected) {
+      common++;
+      const word = readWord(result.word);
+      for (const [model, run] of [[a, result.runA], [b, result.runB]]) {
+        const accepted = acceptsWord(model, word);
+        assert.equal(accepted.verdict, "accepted", result.word);
+        checkRun(model, word, accepted.run);
+        assert.equal(run.cycle[0], run.cycle.at(-1));
+      }
+    }
+  }
+  assert.ok(common > 25 && common < 900, `${common} common`);
+});

@@ -1,0 +1,263 @@
+// Two questions the page answers exactly with a product: does the
+// automaton accept this word (the automaton with the word's positions),
+// and do two automata accept a common word (the two automata together).
+// A product state is a pair; a product transition is a pair of transitions
+// whose labels (or label and letter) some assignment satisfies at once; it
+// is accepted under both conditions, as generalized Büchi over the union of
+// the sets. Only the part reachable from the initial pairs is built, up to
+// a budget of pairs and of time; past it the answer is "undecided", with
+// the number of pairs explored, never a guess.
+import { agree } from "../common/words.js";
+import { analyse } from "./acceptance.js";
+import { groupEdges } from "./model.js";
+import { satisfy } from "./sat.js";
+import { assignmentLetter, writeWord } from "./word.js";
+
+/** @typedef {import("./word.js").Word} Word */
+
+const DEFAULT_BUDGET = { pairs: 20_000_000, ms: 10_000 };
+// How often the exploration looks at the clock and reports progress.
+const EVERY = 1 << 14;
+
+// A model's labels as numbers, one per distinct text: { of (per edge),
+// texts (per number) }.
+const labelNumbers = new WeakMap();
+function labelsOf(model) {
+  let numbered = labelNumbers.get(model);
+  if (numbered === undefined) {
+    const index = new Map();
+    const texts = [];
+    const of = new Uint32Array(model.edgeCount);
+    for (let e = 0; e < model.edgeCount; e++) {
+      let n = index.get(model.labels[e]);
+      if (n === undefined) {
+        n = texts.push(model.labels[e]) - 1;
+        index.set(model.labels[e], n);
+      }
+      of[e] = n;
+    }
+    numbered = { of, texts };
+    labelNumbers.set(model, numbered);
+  }
+  return numbered;
+}
+
+// Whether some assignment satisfies two compact formulas at once: those
+// numbered x among `xs` and y among `ys`, each pair decided once.
+function jointly(xs, ys) {
+  const cache = new Map();
+  return (/** @type {number} */ x, /** @type {number} */ y) => {
+    const key = x * ys.length + y;
+    let result = cache.get(key);
+    if (result === undefined) {
+      result = satisfy(`&${xs[x]}${ys[y]}`);
+      cache.set(key, result);
+    }
+    return result;
+  };
+}
+
+// Explores the product from `initial` (keys), each key's successors given
+// by `expand(key, add)`, which calls add(targetKey, result, ...info) for
+// each product transition whose result (a satisfy() result) is not unsat.
+// Returns null past the budget, else the product as a model for analyse()
+// with its keys and each transition's info.
+function explore({ initial, expand, tagsOf, setCount, budget, progress, keySpace }) {
+  const { pairs, ms } = { ...DEFAULT_BUDGET, ...budget };
+  const start = performance.now();
+  // Pairs by key: a table when the keys are few enough, else a map.
+  const dense = keySpace <= 1 << 24 ? new Int32Array(keySpace).fill(-1) : null;
+  const index = new Map();
+  const keys = [];
+  let source = new Uint32Array(1024);
+  let target = new Uint32Array(1024);
+  let edgeCount = 0;
+  const results = [];
+  const infos = [];
+  const node = (key) => {
+    let v = dense !== null ? dense[key] : index.get(key) ?? -1;
+    if (v === -1) {
+      v = keys.length;
+      if (dense !== null) dense[key] = v;
+      else index.set(key, v);
+      keys.push(key);
+    }
+    return v;
+  };
+  for (const key of initial) node(key);
+  const initials = keys.length;
+  let from = 0;
+  const add = (key, result, info) => {
+    if (edgeCount === source.length) {
+      const grown = (array) => {
+        const bigger = new Uint32Array(2 * array.length);
+        bigger.set(array);
+        return bigger;
+      };
+      source = grown(source);
+      target = grown(target);
+    }
+    source[edgeCount] = from;
+    target[edgeCount++] = node(key);
+    results.push(result);
+    infos.push(info);
+  };
+  for (; from < keys.length; from++) {
+    if (keys.length > pairs) return { explored: keys.length, over: count(pairs, "pair") };
+    if ((from & (EVERY - 1)) === 0 && from > 0) {
+      if (performance.now() - start > ms) return { explored: keys.length, over: `${ms / 1000} s` };
+      progress?.(keys.length);
+    }
+    expand(keys[from], add);
+  }
+  const size = keys.length;
+  const edgeSource = source.subarray(0, edgeCount);
+  const edgeTarget = target.subarray(0, edgeCount);
+  const out = groupEdges(size, edgeSource);
+  const into = groupEdges(size, edgeTarget);
+  const filled = new Uint8Array(size);
+  filled.fill(1, 0, initials);
+  const model = {
+    setCount, size, filled, tags: keys.map(tagsOf), edgeCount, edgeSource, edgeTarget,
+    outStart: out.start, outEdges: out.edges, inStart: into.start, inEdges: into.edges,
+  };
+  return { model, keys, results, infos, explored: size };
+}
+
+// The sets of each state, `shift` added, as a product state carries them;
+// one array for all the states that are in none.
+function setsOf(model, shift = 0) {
+  const none = [];
+  return model.tags.map((tags) => {
+    const sets = tags.filter((t) => t < model.setCount).map((t) => t + shift);
+    return sets.length === 0 ? none : sets;
+  });
+}
+
+// A run found, as the page shows it: the lasso's product nodes and edges
+// (see analyse) mapped by `state(key)` and `step(info, result)`.
+function runOf(product, lasso, state, step) {
+  const { keys, results, infos } = product;
+  return {
+    prefix: lasso.prefix.map((v) => state(keys[v])),
+    cycle: lasso.cycle.map((v) => state(keys[v])),
+    steps: lasso.edges.map((e) => step(infos[e], results[e])),
+  };
+}
+
+// The answer for an explored product when it accepts nothing or cannot
+// say (`rejected`: the verdict for nothing accepted), or its accepted
+// lasso.
+function reading(product, rejected) {
+  if (product.model === undefined) return { answer: undecidedBy(product) };
+  const { verdict, reason, lasso } = analyse(product.model, product.results);
+  const explored = product.explored;
+  if (verdict === "none") return { answer: { verdict: rejected, reason, explored } };
+  if (verdict === "undecided") return { answer: { verdict, reason, explored } };
+  return { lasso };
+}
+
+const count = (n, one) => `${n.toLocaleString("en")} ${agree(n, one)}`;
+const undecidedBy = (product) => ({ verdict: "undecided", reason: `undecided: ${count(product.explored, "pair")} explored, ` +
+  `past the budget of ${product.over}`, explored: product.explored });
+
+// Whether `model` accepts `word` (see word.js): some run reads, at each step,
+// an assignment satisfying both the letter and the transition's label, and
+// is accepted as the acceptance reading accepts runs. Returns { verdict:
+// "accepted" | "not accepted" | "undecided", reason, explored, run: for
+// "accepted", { prefix, cycle (state numbers; the cycle starts and ends at
+// one state, at or after the word's cycle begins, and spans a whole number
+// of its cycles), steps: { from, to, letter (its index in the word,
+// prefix then cycle), label, assignment (a Map satisfying both) } } }.
+export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, progress = null } = {}) {
+  const letters = [...word.prefix, ...word.cycle];
+  const length = letters.length;
+  const next = (i) => (i + 1 < length ? i + 1 : word.prefix.length);
+  const labels = labelsOf(model);
+  const joint = jointly(letters, labels.texts);
+  const sets = setsOf(model);
+  const initial = [];
+  for (let v = 0; v < model.size; v++) if (model.filled[v]) initial.push(v * length);
+  const product = explore({
+    initial,
+    keySpace: model.size * length,
+    setCount: model.setCount,
+    tagsOf: (key) => sets[Math.floor(key / length)],
+    budget,
+    progress,
+    expand: (key, add) => {
+      const v = Math.floor(key / length);
+      const i = key % length;
+      for (let k = model.outStart[v]; k < model.outStart[v + 1]; k++) {
+        const e = model.outEdges[k];
+        const result = joint(i, labels.of[e]);
+        if (result.status !== "unsat") add(model.edgeTarget[e] * length + next(i), result, { e, i });
+      }
+    },
+  });
+  const { answer, lasso } = reading(product, "not accepted");
+  if (answer) return answer;
+  const run = runOf(product, lasso, (key) => model.ids[Math.floor(key / length)], ({ e, i }, result) => ({
+    from: model.ids[model.edgeSource[e]], to: model.ids[model.edgeTarget[e]], letter: i, label: model.labels[e],
+    assignment: result.assignment,
+  }));
+  return { verdict: "accepted", reason: "an accepted run", explored: product.explored, run };
+}
+
+// Whether `a` and `b` accept a common word. Returns { verdict: "common" |
+// "none" | "undecided", reason, explored, and for "common": word (in the
+// syntax word.js reads, each letter an assignment written as a conjunction
+// of literals), runA and runB ({ prefix, cycle } of state numbers), steps:
+// { a: [from, to, label], b: [from, to, label], letter } }.
+export function commonWord(a, b, { budget = {}, progress = null } = {}) {
+  const width = b.size;
+  const [labelsA, labelsB] = [labelsOf(a), labelsOf(b)];
+  const joint = jointly(labelsA.texts, labelsB.texts);
+  const [setsA, setsB] = [setsOf(a), setsOf(b, a.setCount)];
+  const initial = [];
+  for (let v = 0; v < a.size; v++) {
+    if (!a.filled[v]) continue;
+    for (let w = 0; w < b.size; w++) if (b.filled[w]) initial.push(v * width + w);
+  }
+  const product = explore({
+    initial,
+    keySpace: a.size * b.size,
+    setCount: a.setCount + b.setCount,
+    tagsOf: (key) => {
+      const x = setsA[Math.floor(key / width)];
+      const y = setsB[key % width];
+      return y.length === 0 ? x : x.length === 0 ? y : [...x, ...y];
+    },
+    budget,
+    progress,
+    expand: (key, add) => {
+      const v = Math.floor(key / width);
+      const w = key % width;
+      for (let k = a.outStart[v]; k < a.outStart[v + 1]; k++) {
+        const e = a.outEdges[k];
+        for (let j = b.outStart[w]; j < b.outStart[w + 1]; j++) {
+          const f = b.outEdges[j];
+          const result = joint(labelsA.of[e], labelsB.of[f]);
+          if (result.status !== "unsat") add(a.edgeTarget[e] * width + b.edgeTarget[f], result, { e, f });
+        }
+      }
+    },
+  });
+  const { answer, lasso } = reading(product, "none");
+  if (answer) return answer;
+  const pair = (key) => [a.ids[Math.floor(key / width)], b.ids[key % width]];
+  const run = runOf(product, lasso, pair, ({ e, f }, result) => ({
+    a: [a.ids[a.edgeSource[e]], a.ids[a.edgeTarget[e]], a.labels[e]],
+    b: [b.ids[b.edgeSource[f]], b.ids[b.edgeTarget[f]], b.labels[f]],
+    letter: assignmentLetter(result.assignment),
+  }));
+  const letters = run.steps.map((s) => s.letter);
+  const cut = lasso.prefix.length;
+  return {
+    verdict: "common", reason: "a common accepted word", explored: product.explored,
+    word: writeWord(letters.slice(0, cut), letters.slice(cut)),
+    runA: { prefix: run.prefix.map((p) => p[0]), cycle: run.cycle.map((p) => p[0]) },
+    runB: { prefix: run.prefix.map((p) => p[1]), cycle: run.cycle.map((p) => p[1]) },
+    steps: run.steps,
+  };
+}
