@@ -1,0 +1,66 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+
+import { describeDifferences, differences, differenceView } from "../worker/diff.js";
+import { buildModel } from "../worker/model.js";
+import { randomRecords, seeded, writeDot } from "./random.mjs";
+
+const digraph = (...lines) => `digraph g {\n${lines.map((l) => l + "\n").join("")}}\n`;
+
+test("differences: states added, removed and changed, transitions as a multiset, in words", () => {
+  const a = buildModel(digraph('0[style=filled,label="0"];', '0->1[label="t"];', '0->1[label="t"];', '0->2[label="p0"];',
+                               '1[label="1\\n0"];', '2[label="2"];', '3[label="3"];'));
+  const b = buildModel(digraph('0[style=filled,label="0"];', '0->1[label="t"];', '0->2[label="!p0"];',
+                               '1[label="1\\n0,1"];', '2[style=filled,label="2"];', '4[label="4"];', '4->0[label="t"];'));
+  const d = differences(a, b);
+  assert.deepEqual(d, {
+    statesAdded: [4],
+    statesRemoved: [3],
+    statesChanged: [1, 2],
+    transitionsAdded: [[0, 2, "!p0"], [4, 0, "t"]],
+    transitionsRemoved: [[0, 1, "t"], [0, 2, "p0"]],
+  });
+  assert.equal(describeDifferences(d), "From A to B, B adds 1 state and 2 transitions, removes 1 state and 2 transitions and " +
+    "changes the fill or tags of 2 states.");
+  assert.equal(describeDifferences(differences(a, a)), "B is A: the same states, fills, tags and transitions.");
+  assert.equal(describeDifferences(differences(a, buildModel(digraph('0[style=filled,label="0"];', '0->1[label="t"];', '0->1[label="t"];',
+    '0->2[label="p0"];', '1[label="1\\n0"];', '2[label="2"];', '3[label="3"];', '3->3[label="f"];')))), "From A to B, B adds 1 transition.");
+
+  const view = differenceView(a, b, d, { cap: 150, edgeCap: 400, labels: "written" });
+  const lines = view.dot.split("\n");
+  assert.deepEqual(view.states, [0, 1, 2, 3, 4]);
+  for (const line of ['0->1[label="t"];', '0->1[label="t",color="#b91c1c",fontcolor="#b91c1c",style=dashed];',
+                      '0->2[label="p0",color="#b91c1c",fontcolor="#b91c1c",style=dashed];',
+                      '0->2[label="!p0",color="#15803d",fontcolor="#15803d",penwidth=2];',
+                      '4->0[label="t",color="#15803d",fontcolor="#15803d",penwidth=2];',
+                      '3[label="3",color="#b91c1c",style=dashed];', '4[label="4",color="#15803d",penwidth=2.5];',
+                      '1[label="1\\n0,1",color="#d97706",penwidth=2.5,peripheries=2];', '0[label="0",style=filled];']) {
+    assert.ok(lines.includes(line), line);
+  }
+  // Capped: the states that differ with the lowest numbers, the rest on stubs.
+  const capped = differenceView(a, b, d, { cap: 2, edgeCap: 400 });
+  assert.deepEqual([capped.states, capped.cut, capped.transitions, capped.leftOut], [[0, 1], 3, 2, 2]);
+  assert.ok(capped.dot.includes('"0 out"[shape=box,style="dashed,rounded",color="#888888",fontcolor="#555555",label="+2 more"];'));
+});
+
+test("differences take A to B on seeded random pairs", () => {
+  const random = seeded(61);
+  const label = (r) => ["t", "p0", "!p0", "&p0p1"][r.below(4)];
+  const sorted = (list) => list.map((t) => t.join(" ")).sort();
+  for (let round = 0; round < 500; round++) {
+    const a = buildModel(writeDot(randomRecords(random, { maxStates: 6, label })));
+    const b = buildModel(writeDot(randomRecords(random, { maxStates: 6, label })));
+    const d = differences(a, b);
+    const edges = (m) => Array.from(m.edgeSource, (s, e) => [m.ids[s], m.ids[m.edgeTarget[e]], m.labels[e]]);
+    // A's transitions, less those removed, with those added: B's.
+    const left = sorted(edges(a));
+    for (const t of sorted(d.transitionsRemoved)) left.splice(left.indexOf(t), 1);
+    assert.deepEqual([...left, ...sorted(d.transitionsAdded)].sort(), sorted(edges(b)));
+    assert.deepEqual([...[...a.ids].filter((s) => !d.statesRemoved.includes(s)), ...d.statesAdded].sort((x, y) => x - y), [...b.ids]);
+    for (const s of [...a.ids].filter((n) => b.indexOf(n) >= 0)) {
+      const [i, j] = [a.indexOf(s), b.indexOf(s)];
+      const differs = a.filled[i] !== b.filled[j] || a.tags[i].join() !== b.tags[j].join();
+      assert.equal(d.statesChanged.includes(s), differs, `state ${s}`);
+    }
+  }
+});
