@@ -22,8 +22,11 @@ export {};
  * What a view draws. `centre` is a state number (neighbourhoods only);
  * `fallback`: a neighbourhood of a state that is gone becomes the first
  * initial state's.
+ * A run view (`kind` "run") draws `run` as the lasso view draws the lasso:
+ * its states' numbers and its steps' transitions, [from, to, label].
  * @typedef {{
- *   kind: "whole" | "neighbourhood" | "lasso",
+ *   kind: "whole" | "neighbourhood" | "lasso" | "run" | "differences",
+ *   run?: "word" | "commonA" | { prefix: number[], cycle: number[], steps: [number, number, string][] } | null,
  *   centre: number | null,
  *   depth: number,
  *   direction: "forward" | "backward" | "both",
@@ -127,4 +130,52 @@ export {};
  * `started` when the layout begins (the page times it from then), then the
  * SVG or Graphviz's error.
  * @typedef {{ id: number, started: true } | { id: number, svg: string } | { id: number, error: string }} LayoutReply
+ */
+
+// ---- the page and the comparison worker ----
+
+/**
+ * A's or B's input, as the page sends it to the analysis worker (A's) or
+ * shows it (B's): every reply carries the generations of both.
+ * @typedef {{ type: "input", slot: "a" | "b", generation: number, bytes: Uint8Array }} CompareInputMessage
+ */
+
+/**
+ * The questions, each with an id its replies carry: a word for A and B, a
+ * common word (within `budgetMs`), the differences, and their view.
+ * @typedef {InitMessage | CompareInputMessage
+ *   | { type: "word", id: number, text: string }
+ *   | { type: "common", id: number, budgetMs: number }
+ *   | { type: "diff", id: number }
+ *   | { type: "diff-view", id: number, cap: number, edgeCap: number, labels: "readable" | "written" }} CompareRequest
+ */
+
+/**
+ * One step of a run on a word: the transition (state numbers, its label
+ * as the converter writes it), the word's letter as written, and an
+ * assignment satisfying both, as text.
+ * @typedef {{ from: number, to: number, label: string, letter: string, assignment: string }} RunStep
+ */
+
+/** @typedef {{ prefix: number[], cycle: number[], steps: RunStep[] }} Run */
+
+/**
+ * @typedef {{ verdict: "accepted" | "not accepted" | "undecided", reason: string, run?: Run }} WordAnswer
+ */
+
+/**
+ * @typedef {{ generationA: number, generationB: number }} Generations
+ */
+
+/**
+ * @typedef {({ type: "converted-b", generation: number, status: number, messages: string, where: Where | null, complete: boolean })
+ *   | (Generations & { type: "word", id: number, a: WordAnswer | null, b: WordAnswer | null })
+ *   | (Generations & { type: "word-error", id: number, column: number, expected: string })
+ *   | (Generations & { type: "progress", id: number, explored: number })
+ *   | (Generations & { type: "common", id: number, verdict: "common" | "none" | "undecided", reason: string, explored: number,
+ *       word: string | null, runA: Run | null, runB: Run | null })
+ *   | (Generations & { type: "diff", id: number, statesAdded: number[], statesRemoved: number[], statesChanged: number[],
+ *       transitionsAdded: [number, number, string][], transitionsRemoved: [number, number, string][], sentence: string })
+ *   | (Generations & Omit<ViewDotReply, "type" | "generation" | "token" | "request"> & { type: "diff-view", id: number })
+ *   | (Generations & { type: "compare-failed", id: number, error: string })} CompareReply
  */

@@ -6,6 +6,7 @@
 import { plural } from "../common/words.js";
 import { $, keepFocus, seconds } from "./dom.js";
 import { ENGINES } from "./layout.js";
+import { askDifferenceView } from "./compare.js";
 import { showLegend } from "./reading.js";
 import { state } from "./state.js";
 
@@ -106,7 +107,8 @@ export function chooseView() {
   const o = state.facts.overview;
   const settings = readControls();
   const fits = o.states <= settings.cap && o.transitions <= settings.edgeCap;
-  if (state.fresh || settings.kind === "lasso" || (settings.kind === "whole" && !fits) ||
+  if (state.fresh || settings.kind === "lasso" || settings.kind === "run" || settings.kind === "differences" ||
+      (settings.kind === "whole" && !fits) ||
       (settings.kind === "neighbourhood" && !/^\d+$/.test(settings.centre))) {
     settings.kind = fits || state.facts.defaultCentre === null ? "whole" : "neighbourhood";
     if (settings.kind === "neighbourhood") settings.centre = String(state.facts.defaultCentre);
@@ -132,8 +134,19 @@ function ask(/** @type {ViewSettings} */ settings, fallback = false) {
     clearPane(settings.centre === "" ? "Type the number of a state to see its neighbourhood." : `"${settings.centre}" is not a state number.`);
     return;
   }
+  if (settings.kind === "differences") {
+    if (state.usableA && state.usableB) askDifferenceView(settings);
+    else clearPane("Open a second automaton, B, without an error to see what changed from A to B.");
+    return;
+  }
+  const run = settings.kind === "run" ? state.runs[settings.run ?? "word"] : null;
+  if (settings.kind === "run" && run === null) {
+    clearPane("Check a word that A accepts, or open a B that shares a word with A, to draw a run.");
+    return;
+  }
   services.post({ type: "ask-view", generation: state.generation, token: state.token, request: {
-    ...settings, fallback, centre: settings.kind === "neighbourhood" ? Number(settings.centre) : null } });
+    ...settings, fallback, centre: settings.kind === "neighbourhood" ? Number(settings.centre) : null,
+    run: run && { prefix: run.prefix, cycle: run.cycle, steps: run.steps.map((s) => [s.from, s.to, s.label]) } } });
 }
 
 // A change of view by the user: the view shown before is kept for Back.
@@ -300,6 +313,8 @@ function describeView(/** @type {ViewSettings} */ settings, /** @type {ViewDotRe
     neighbourhood: `The states within ${plural(settings.depth, "step")} of state ${settings.centre} (ringed in blue)` +
       (settings.direction === "both" ? ", either way" : settings.direction === "backward" ? ", backwards" : ""),
     lasso: "The accepted lasso, and the states near it",
+    run: settings.run === "commonA" ? "A's run on the common word, and the states near it" : "A's run on the word, and the states near it",
+    differences: "The differences from A to B (added in green, removed in red and dashed, changed in orange)",
   }[settings.kind];
   const parts = [`${what}: ${plural(reply.states.length, "state")}, ${plural(reply.transitions, "transition")}`];
   if (reply.cut > 0) parts.push(`${plural(reply.cut, "more state")} beyond the cap of ${settings.cap}`);

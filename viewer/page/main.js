@@ -21,6 +21,7 @@ import { firstInput, wireInput } from "./input.js";
 import { Layout } from "./layout.js";
 import { forgetReading, showOverview, showPrompt, showResult, showVerdict } from "./reading.js";
 import { isCurrent, state } from "./state.js";
+import { convertedA, inputA, wireCompare } from "./compare.js";
 
 /** @typedef {import("../common/protocol.js").AnalysisRequest} AnalysisRequest */
 /** @typedef {import("../common/protocol.js").AnalysisReply} AnalysisReply */
@@ -57,6 +58,7 @@ function submit(/** @type {Uint8Array} */ bytes, { fresh, immediate }) {
     dotPane.show(new Uint8Array(0));
     return;
   }
+  inputA(bytes.slice());
   post({ type: "input", generation: state.generation, bytes }, [bytes.buffer]);
 }
 
@@ -66,6 +68,7 @@ const shows = {
   converted(/** @type {import("../common/protocol.js").ConvertedReply} */ reply) {
     state.converted = reply;
     showResult(reply);
+    convertedA(reply);
     $("download-dot").disabled = false;
     // For scripts and tests: changes once the conversion is shown.
     document.documentElement.dataset.conversions = String(++conversions);
@@ -99,6 +102,7 @@ analysis.onmessage = (/** @type {MessageEvent<AnalysisReply>} */ event) => {
 
 wireInput(submit);
 wireDrawing();
+wireCompare(converter, { changeView, viewAnswered });
 $("download-dot").addEventListener("click", () => {
   if (state.converted !== null) download(`${state.name}.dot`, "text/vnd.graphviz", state.converted.output);
 });

@@ -12,9 +12,9 @@
 /**
  * The view settings the controls show: what to draw (`centre` as typed).
  * @typedef {{
- *   kind: "whole" | "neighbourhood" | "lasso", centre: string, depth: number,
+ *   kind: "whole" | "neighbourhood" | "lasso" | "run" | "differences", centre: string, depth: number,
  *   direction: "forward" | "backward" | "both", cap: number, edgeCap: number, marks: boolean,
- *   labels: "readable" | "written",
+ *   labels: "readable" | "written", run?: "word" | "commonA",
  * }} ViewSettings
  */
 
@@ -54,6 +54,18 @@ export const state = {
   // The user set the acceptance marks' checkbox: it is no longer set for
   // them.
   marksTouched: false,
+
+  // The second automaton, B: its generation, its bytes, and whether A's
+  // and B's conversions are whole graphs from input without an error (the
+  // questions about both need that); the runs the page can draw: A's on
+  // the word, and A's on the common word.
+  generationB: 0,
+  /** @type {Uint8Array | null} */
+  bBytes: null,
+  usableA: false,
+  usableB: false,
+  /** @type {{ word: import("../common/protocol.js").Run | null, commonA: import("../common/protocol.js").Run | null }} */
+  runs: { word: null, commonA: null },
 };
 
 // Whether a reply of the analysis worker is about the input shown and, for

@@ -3,8 +3,8 @@
 // inlined, so that the file works opened from disk with no server and no
 // network. esbuild bundles each script from its entry module with what it
 // imports (Graphviz's Viz.js package into the layout worker).
-//   node build.mjs --modules NODE_MODULES --page PAGE --main ENTRY --analysis ENTRY --graphviz ENTRY
-//                  --wasm CONVERTER_WASM --output OUTPUT [--no-minify]
+//   node build.mjs --modules NODE_MODULES --page PAGE --main ENTRY --analysis ENTRY --compare ENTRY
+//                  --graphviz ENTRY --wasm CONVERTER_WASM --output OUTPUT [--no-minify]
 // Prints the size of each piece.
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -15,13 +15,13 @@ function parse(argv) {
   for (let i = 0; i < argv.length; i++) {
     const key = argv[i].replace(/^--/, "");
     if (key === "no-minify") options.minify = false;
-    else if (["modules", "page", "main", "analysis", "graphviz", "wasm", "output"].includes(key) && i + 1 < argv.length) {
+    else if (["modules", "page", "main", "analysis", "compare", "graphviz", "wasm", "output"].includes(key) && i + 1 < argv.length) {
       options[key] = argv[++i];
     } else {
       throw new Error(`unexpected argument ${argv[i]}`);
     }
   }
-  for (const name of ["modules", "page", "main", "analysis", "graphviz", "wasm", "output"]) {
+  for (const name of ["modules", "page", "main", "analysis", "compare", "graphviz", "wasm", "output"]) {
     if (options[name] === undefined) throw new Error(`missing --${name}`);
   }
   return options;
@@ -68,6 +68,7 @@ const pieces = {
   "@CONVERTER_WASM@": readFileSync(options.wasm).toString("base64"),
   "@GRAPHVIZ_SOURCE@": inlinable("the layout worker", await bundle(options.graphviz, "iife")),
   "@ANALYSIS_SOURCE@": inlinable("the analysis worker", await bundle(options.analysis, "iife")),
+  "@COMPARE_SOURCE@": inlinable("the comparison worker", await bundle(options.compare, "iife")),
   "@MAIN@": inlinable("the page's script", await bundle(options.main, "esm")),
 };
 let html = readFileSync(options.page, "utf8");

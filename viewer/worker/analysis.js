@@ -121,6 +121,28 @@ function describe(model, reading) {
   };
 }
 
+// A run given by state numbers and transitions ([from, to, label]) as
+// node and edge indices, as the lasso view draws a lasso; null when some
+// state or transition is not in the model.
+function runLasso(model, run) {
+  const prefix = run.prefix.map((n) => model.indexOf(n));
+  const cycle = run.cycle.map((n) => model.indexOf(n));
+  const edges = [];
+  for (const [from, to, label] of run.steps) {
+    const v = model.indexOf(from);
+    const w = model.indexOf(to);
+    if (v < 0 || w < 0) return null;
+    let found = -1;
+    for (let k = model.outStart[v]; k < model.outStart[v + 1] && found < 0; k++) {
+      const e = model.outEdges[k];
+      if (model.edgeTarget[e] === w && model.labels[e] === label) found = e;
+    }
+    if (found < 0) return null;
+    edges.push(found);
+  }
+  return [...prefix, ...cycle].includes(-1) ? null : { prefix, cycle, edges };
+}
+
 // The DOT of the view a request asks for, or why it cannot be drawn.
 /** @param {AskViewMessage} job */
 function drawView(job) {
@@ -142,7 +164,18 @@ function drawView(job) {
     refuse("This automaton has no accepted lasso to draw.");
     return;
   }
-  const drawing = viewDot(model, { ...request, centre }, reading && { setCount: model.setCount, ...reading });
+  let shown = reading && { setCount: model.setCount, ...reading };
+  if (request.kind === "run") {
+    const lasso = runLasso(model, request.run);
+    if (lasso === null) {
+      refuse("This run is not one of this automaton's.");
+      return;
+    }
+    // Drawn as the lasso is, with the reading's marks when there is one.
+    shown = { setCount: model.setCount, ...(reading ?? { accepting: new Uint8Array(model.size), unusable: new Uint8Array(model.edgeCount) }), lasso };
+  }
+  const drawing = viewDot(model, { ...request, centre, kind: request.kind === "run" ? "lasso" : request.kind,
+                                   marks: request.marks && reading !== null }, shown);
   reply({ type: "view-dot", generation, token, request, ...drawing, centre: centre === null ? null : model.ids[centre] });
 }
 

@@ -30,6 +30,7 @@ function transitions(model) {
 
 // Each transition of `from` beyond its count in `to`, once per copy.
 function beyond(from, to) {
+  /** @type {[number, number, string][]} */
   const out = [];
   for (const [key, [count, s, t, label]] of from) {
     for (let k = to.get(key)?.[0] ?? 0; k < count; k++) out.push([s, t, label]);

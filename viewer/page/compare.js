@@ -1,0 +1,258 @@
+// A word and a second automaton, B, beside the drawing of A: the word
+// field and its verdicts for A and B, with the run listed and drawable;
+// B's text box, file and swap, with B's conversion shown as A's is; whether
+// A and B accept a common word (with progress, Cancel, the word and the
+// runs), and what changed from A to B. The comparison worker answers them
+// all (worker/compare.js); each reply is shown only when it is about the
+// A and B shown and is the latest of its kind.
+import { $, inlinedWorker, text, utf8 } from "./dom.js";
+import { state } from "./state.js";
+
+/** @typedef {import("../common/protocol.js").CompareReply} CompareReply */
+/** @typedef {import("../common/protocol.js").CompareRequest} CompareRequest */
+/** @typedef {import("../common/protocol.js").Run} Run */
+
+// The common-word question's budget (ms): past it, "undecided".
+const COMMON_BUDGET_MS = 10_000;
+
+/** @type {WebAssembly.Module} */
+let converter;
+/** @type {Worker} */
+let worker;
+// The latest request of each kind, by id; 0 for none.
+const latest = { word: 0, common: 0, diff: 0, "diff-view": 0 };
+let ids = 0;
+// What the worker knows of A and B: their latest inputs, sent again to a
+// worker started afresh after a Cancel.
+const inputs = { a: null, b: null };
+/** @type {{ changeView: (change: object) => void, viewAnswered: (reply: any) => void }} */
+let drawing;
+
+function start() {
+  worker = inlinedWorker("compare-source");
+  worker.onmessage = (/** @type {MessageEvent<CompareReply>} */ event) => answered(event.data);
+  post({ type: "init", converter });
+  for (const slot of ["a", "b"]) if (inputs[slot]) post(inputs[slot]);
+}
+
+/** @param {CompareRequest} message */
+const post = (message) => worker.postMessage(message);
+
+// Asks a question (a CompareRequest without its id); the earlier answers
+// to its kind stop counting.
+function ask(/** @type {{ type: "word" | "common" | "diff" | "diff-view", [field: string]: any }} */ message) {
+  const id = ++ids;
+  latest[message.type] = id;
+  post(/** @type {CompareRequest} */ ({ ...message, id }));
+  return id;
+}
+
+const current = (/** @type {CompareReply} */ reply) => reply.type === "converted-b"
+  ? reply.generation === state.generationB
+  : reply.generationA === state.generation && reply.generationB === state.generationB && reply.id === latest[reply.type === "progress" ? "common" : reply.type === "word-error" ? "word" : reply.type];
+
+// A's new input, sent on as the analysis worker gets it: what was said of
+// the old one goes.
+export function inputA(/** @type {Uint8Array} */ bytes) {
+  inputs.a = { type: "input", slot: "a", generation: state.generation, bytes };
+  post(inputs.a);
+  state.usableA = false;
+  forgetAnswers();
+}
+
+// A's conversion is shown: when it and B's are whole graphs from input
+// without an error, the two questions about both are asked.
+export function convertedA(/** @type {import("../common/protocol.js").ConvertedReply} */ reply) {
+  state.usableA = reply.status === 0 && reply.complete;
+  askAboutBoth();
+}
+
+function submitB(/** @type {Uint8Array} */ bytes) {
+  state.generationB++;
+  state.bBytes = bytes;
+  state.usableB = false;
+  $("result-b").classList.add("stale-text");
+  forgetAnswers();
+  inputs.b = { type: "input", slot: "b", generation: state.generationB, bytes: bytes.slice() };
+  post(inputs.b);
+}
+
+// Nothing said of an earlier A, B or word stays on screen.
+function forgetAnswers() {
+  for (const id of ["word-verdict", "word-verdict-b", "intersection", "diff"]) {
+    const element = $(id);
+    element.replaceChildren();
+    element.className = "";
+    for (const key of Object.keys(element.dataset)) delete element.dataset[key];
+  }
+  $("word-run").replaceChildren();
+  $("common-run").replaceChildren();
+  $("cancel-compare").hidden = true;
+  state.runs = { word: null, commonA: null };
+  $("view").querySelector("option[value=run]").disabled = true;
+  $("view").querySelector("option[value=differences]").disabled = true;
+  latest.word = latest.common = latest.diff = latest["diff-view"] = 0;
+}
+
+function askAboutBoth() {
+  if (!state.usableA || !state.usableB) return;
+  $("intersection").textContent = "Looking for a common word…";
+  $("cancel-compare").hidden = false;
+  ask({ type: "common", budgetMs: COMMON_BUDGET_MS });
+  ask({ type: "diff" });
+}
+
+function checkWord() {
+  $("word-error").textContent = "";
+  if ($("word").value.trim() === "") return;
+  ask({ type: "word", text: $("word").value });
+}
+
+// A run's listing, each step with its letter and an assignment that
+// satisfies both, and a button that draws it.
+// `draw` is null for B's run, which is drawn once B is swapped to A.
+function listRun(/** @type {Run} */ run, /** @type {string} */ title, /** @type {(() => void) | null} */ draw) {
+  const head = document.createElement("p");
+  head.append(`${title}: ${run.prefix.length ? `${run.prefix.join(" → ")} → ` : ""}${run.cycle.join(" → ")}, then round the cycle. `);
+  if (draw !== null) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = "Draw it";
+    button.addEventListener("click", draw);
+    head.append(button);
+  } else {
+    head.append("(Swap A and B to draw it.)");
+  }
+  const list = document.createElement("ol");
+  run.steps.slice(0, 500).forEach((step, i) => {
+    const item = document.createElement("li");
+    const label = document.createElement("code");
+    label.textContent = step.label;
+    item.append(`${i === run.prefix.length ? "cycle: " : ""}${step.from} → ${step.to} on `, label, ` reading ${step.letter}, taking ${step.assignment}`);
+    list.append(item);
+  });
+  return [head, list];
+}
+
+function showWord(element, answer, which) {
+  element.className = answer.verdict === "accepted" ? "accepted" : "";
+  const strong = document.createElement("strong");
+  strong.textContent = answer.verdict;
+  element.replaceChildren(`${which}: `, strong, answer.verdict === "accepted" ? "" : ` (${answer.reason})`);
+  if (answer.run) {
+    element.dataset.prefix = answer.run.prefix.join(" ");
+    element.dataset.cycle = answer.run.cycle.join(" ");
+  }
+}
+
+function answered(/** @type {CompareReply} */ reply) {
+  if (!current(reply)) return;
+  if (reply.type === "converted-b") {
+    $("status-b").textContent = String(reply.status);
+    $("messages-b").textContent = reply.messages;
+    $("result-b").classList.remove("stale-text");
+    $("result-b").classList.toggle("failed", reply.status !== 0);
+    $("where-b").textContent = reply.where === null ? ""
+      : `Reading stopped at line ${reply.where.line}, column ${reply.where.column} (${reply.where.line}:${reply.where.column}).`;
+    state.usableB = reply.status === 0 && reply.complete;
+    askAboutBoth();
+  } else if (reply.type === "word-error") {
+    $("word-error").textContent = `The word cannot be read at column ${reply.column}: expected ${reply.expected}.`;
+  } else if (reply.type === "word") {
+    $("word-run").replaceChildren();
+    if (reply.a !== null) showWord($("word-verdict"), reply.a, "A");
+    if (reply.b !== null) showWord($("word-verdict-b"), reply.b, "B");
+    state.runs.word = reply.a?.run ?? null;
+    if (state.runs.word) {
+      $("word-run").append(...listRun(state.runs.word, "A's run on the word", () => drawing.changeView({ kind: "run", run: "word" })));
+      $("view").querySelector("option[value=run]").disabled = false;
+    }
+  } else if (reply.type === "progress") {
+    $("intersection").textContent = `Looking for a common word: ${reply.explored.toLocaleString("en")} pairs explored…`;
+  } else if (reply.type === "common") {
+    $("cancel-compare").hidden = true;
+    const said = { common: "A and B accept a common word", none: "A and B accept no common word", undecided: `A and B: ${reply.reason}` };
+    $("intersection").textContent = `${said[reply.verdict]}${reply.verdict === "none" ? ` (${reply.reason})` : ""}` +
+      `${reply.word ? `: ${reply.word}` : ""}.`;
+    $("intersection").className = reply.verdict;
+    if (reply.word !== null) {
+      $("intersection").dataset.word = reply.word;
+      state.runs.commonA = reply.runA;
+      $("common-run").replaceChildren(
+        ...listRun(reply.runA, "A's run on it", () => drawing.changeView({ kind: "run", run: "commonA" })),
+        ...listRun(reply.runB, "B's run on it", null),
+      );
+      $("view").querySelector("option[value=run]").disabled = false;
+    }
+  } else if (reply.type === "diff") {
+    const element = $("diff");
+    element.textContent = reply.sentence;
+    element.dataset.statesAdded = reply.statesAdded.join(" ");
+    element.dataset.statesRemoved = reply.statesRemoved.join(" ");
+    element.dataset.statesChanged = reply.statesChanged.join(" ");
+    const transition = ([s, t, l]) => `${s}->${t}:${l}`;
+    element.dataset.transitionsAdded = reply.transitionsAdded.map(transition).join(" ");
+    element.dataset.transitionsRemoved = reply.transitionsRemoved.map(transition).join(" ");
+    const button = document.createElement("button");
+    button.type = "button";
+    button.id = "show-diff";
+    button.textContent = "Draw the differences";
+    button.addEventListener("click", () => drawing.changeView({ kind: "differences" }));
+    element.append(" ", button);
+    $("view").querySelector("option[value=differences]").disabled = false;
+  } else if (reply.type === "diff-view") {
+    if (state.settings?.kind === "differences") drawing.viewAnswered(reply);
+  } else if (reply.type === "compare-failed") {
+    console.warn(reply.error);
+    $("intersection").textContent = `The page failed to compare A and B: ${reply.error.split("\n")[0]}`;
+  }
+}
+
+// The differences view's DOT, asked of the comparison worker.
+export function askDifferenceView(/** @type {{ cap: number, edgeCap: number, labels: "readable" | "written" }} */ settings) {
+  ask({ type: "diff-view", cap: settings.cap, edgeCap: settings.edgeCap, labels: settings.labels });
+}
+
+export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type {typeof drawing} */ given) {
+  converter = module;
+  drawing = given;
+  state.runs = { word: null, commonA: null };
+  start();
+  $("check-word").addEventListener("click", checkWord);
+  $("word").addEventListener("keydown", (/** @type {KeyboardEvent} */ event) => {
+    if (event.key === "Enter") {
+      event.preventDefault();
+      checkWord();
+    }
+  });
+  $("input-b").addEventListener("input", () => {
+    $("b-summary").textContent = "";
+    submitB(utf8.encode($("input-b").value));
+  });
+  $("file-b").addEventListener("change", async (/** @type {Event} */ event) => {
+    const chooser = /** @type {HTMLInputElement} */ (event.target);
+    const file = chooser.files[0];
+    chooser.value = "";
+    if (!file) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    $("b-details").open = true;
+    $("b-summary").textContent = `from ${file.name}`;
+    $("input-b").value = bytes.length <= 512 * 1024 ? text.decode(bytes) : "";
+    submitB(bytes);
+  });
+  $("cancel-compare").addEventListener("click", () => {
+    worker.terminate();
+    latest.common = latest.diff = 0;
+    $("cancel-compare").hidden = true;
+    $("intersection").textContent = "The search for a common word was cancelled.";
+    start();
+  });
+  $("swap").addEventListener("click", () => {
+    const bytesA = state.largeFile ?? utf8.encode($("input").value);
+    const bytesB = state.bBytes ?? new Uint8Array(0);
+    $("input-b").value = text.decode(bytesA);
+    $("input").value = text.decode(bytesB);
+    $("input").dispatchEvent(new Event("input"));
+    submitB(bytesA);
+  });
+}

@@ -1,0 +1,121 @@
+// The page's comparison worker: the questions about a word and about a
+// second automaton B beside the one drawn, A. It converts both with the
+// converter's own WebAssembly (B's conversion is the one the page shows for
+// B), builds their models when a question needs them, and answers: whether
+// each accepts a word, whether they accept a common word, and what changed
+// from A to B, with the view that draws the changes. The product questions
+// can take seconds: they run here, apart from the analysis worker, so that
+// the drawing stays usable, and the page stops one by terminating this
+// worker. Messages are typed in common/protocol.js; every reply carries the
+// generations of A and B it is about and the request's id.
+import { loadConverter, where } from "./converter.js";
+import { describeDifferences, differences, differenceView } from "./diff.js";
+import { buildModel } from "./model.js";
+import { acceptsWord, commonWord } from "./product.js";
+import { formatAssignment } from "./sat.js";
+import { readWord, WordError } from "./word.js";
+
+/** @typedef {import("../common/protocol.js").CompareRequest} CompareRequest */
+/** @typedef {import("../common/protocol.js").CompareReply} CompareReply */
+
+/** @type {((input: Uint8Array) => import("./converter.js").Conversion) | null} */
+let convert = null;
+/** @type {CompareRequest[]} */
+const waiting = [];
+// A's and B's latest input: { generation, output, sets, usable (a whole
+// graph from input without an error), model (null when not usable) }.
+const automata = { a: null, b: null };
+
+/** @param {CompareReply} message */
+const reply = (message) => self.postMessage(message);
+
+const modelOf = (slot) => automata[slot]?.model ?? null;
+
+const generations = () => ({ generationA: automata.a?.generation ?? 0, generationB: automata.b?.generation ?? 0 });
+
+function input(/** @type {import("../common/protocol.js").CompareInputMessage} */ message) {
+  const result = convert(message.bytes);
+  const output = result.output;
+  const complete = output.length >= 2 && output[output.length - 2] === 0x7d && output[output.length - 1] === 0x0a;
+  const usable = complete && result.status === 0;
+  const sets = result.status === 0 ? result.sets : 0;
+  // The model at once: a question asked later need not wait for it.
+  automata[message.slot] = { generation: message.generation, output, sets, usable, model: usable ? buildModel(output, sets) : null };
+  if (message.slot === "b") {
+    reply({ type: "converted-b", generation: message.generation, status: result.status, messages: result.messages,
+            where: result.stop === null ? null : where(message.bytes, result.stop), complete });
+  }
+}
+
+// A word's answer for one automaton, as the page shows it.
+function wordAnswer(model, word) {
+  const answer = acceptsWord(model, word);
+  if (answer.verdict !== "accepted") return { verdict: answer.verdict, reason: answer.reason };
+  const written = [...word.written.prefix, ...word.written.cycle];
+  return {
+    verdict: answer.verdict, reason: answer.reason,
+    run: {
+      prefix: answer.run.prefix, cycle: answer.run.cycle,
+      steps: answer.run.steps.map((s) => ({ from: s.from, to: s.to, label: s.label, letter: written[s.letter],
+                                            assignment: formatAssignment(s.assignment) })),
+    },
+  };
+}
+
+// A question's answer; `message` is not "init" or "input".
+function answer(/** @type {CompareRequest} */ message) {
+  const id = /** @type {any} */ (message).id;
+  if (message.type === "word") {
+    let word;
+    try {
+      word = readWord(message.text);
+    } catch (error) {
+      if (!(error instanceof WordError)) throw error;
+      reply({ type: "word-error", id, ...generations(), column: error.column, expected: error.expected });
+      return;
+    }
+    const [a, b] = [modelOf("a"), modelOf("b")];
+    reply({ type: "word", id, ...generations(), a: a && wordAnswer(a, word), b: b && wordAnswer(b, word) });
+  } else if (message.type === "common") {
+    const [a, b] = [modelOf("a"), modelOf("b")];
+    if (a === null || b === null) return;
+    const progress = (explored) => reply({ type: "progress", id, ...generations(), explored });
+    const found = commonWord(a, b, { budget: { ms: message.budgetMs }, progress });
+    const runOf = (pick) => ({
+      prefix: found.runA && (pick === "a" ? found.runA : found.runB).prefix,
+      cycle: found.runA && (pick === "a" ? found.runA : found.runB).cycle,
+      steps: found.steps?.map((s) => ({ from: s[pick][0], to: s[pick][1], label: s[pick][2], letter: s.letter, assignment: s.letter })),
+    });
+    reply({ type: "common", id, ...generations(), verdict: found.verdict, reason: found.reason, explored: found.explored,
+            word: found.word ?? null, runA: found.word ? runOf("a") : null, runB: found.word ? runOf("b") : null });
+  } else if (message.type === "diff") {
+    const [a, b] = [modelOf("a"), modelOf("b")];
+    if (a === null || b === null) return;
+    const d = differences(a, b);
+    reply({ type: "diff", id, ...generations(), ...d, sentence: describeDifferences(d) });
+  } else if (message.type === "diff-view") {
+    const [a, b] = [modelOf("a"), modelOf("b")];
+    if (a === null || b === null) return;
+    reply({ type: "diff-view", id, ...generations(), ...differenceView(a, b, differences(a, b), message) });
+  }
+}
+
+function handle(/** @type {CompareRequest} */ message) {
+  try {
+    if (message.type === "input") input(message);
+    else answer(message);
+  } catch (error) {
+    reply({ type: "compare-failed", id: /** @type {any} */ (message).id ?? 0, ...generations(), error: String(error?.stack || error) });
+  }
+}
+
+self.onmessage = async (/** @type {MessageEvent<CompareRequest>} */ event) => {
+  const message = event.data;
+  if (message.type === "init") {
+    convert = await loadConverter(message.converter);
+    for (const queued of waiting.splice(0)) handle(queued);
+    return;
+  }
+  if (convert === null) waiting.push(message);
+  else handle(message);
+};
