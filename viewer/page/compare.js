@@ -136,6 +136,8 @@ function listRun(/** @type {Run} */ run, /** @type {string} */ title, /** @type 
 
 function showWord(element, answer, which) {
   element.className = answer.verdict === "accepted" ? "accepted" : "";
+  delete element.dataset.prefix;
+  delete element.dataset.cycle;
   const strong = document.createElement("strong");
   strong.textContent = answer.verdict;
   element.replaceChildren(`${which}: `, strong, answer.verdict === "accepted" ? "" : ` (${answer.reason})`);

@@ -2,6 +2,7 @@
 // status, messages, where reading stopped), the overview, the acceptance
 // verdict with its warnings and lasso, and the legend of the drawing's
 // marks. Nothing said about an older input stays on screen.
+import { DIFF_COLOURS } from "../common/colours.js";
 import { plural } from "../common/words.js";
 import { $ } from "./dom.js";
 import { state } from "./state.js";
@@ -131,12 +132,12 @@ function showLasso(/** @type {Lasso | null} */ lasso, /** @type {() => void} */ 
   element.append(head, steps);
 }
 
-// The legend of the marks, when the view shown draws them.
+// The legend of the marks, when the view shown draws them, or of the
+// differences view's colours.
 export function showLegend() {
   const legend = $("legend");
   legend.replaceChildren();
   const verdict = state.verdict;
-  if (!state.settings?.marks || verdict === null) return;
   const item = (swatch, words) => {
     const span = document.createElement("span");
     if (swatch) {
@@ -148,6 +149,15 @@ export function showLegend() {
     span.append(words);
     legend.append(span);
   };
+  if (state.settings?.kind === "differences") {
+    item(DIFF_COLOURS.added, "added in B (bold)");
+    item(DIFF_COLOURS.removed, "removed from A (dashed)");
+    item(DIFF_COLOURS.changed, "fill or tags changed (double ring)");
+    item(null, "black: in both");
+    item(null, "+N more: transitions left out");
+    return;
+  }
+  if (!state.settings?.marks || verdict === null) return;
   const sets = state.facts?.setCount ?? 0;
   verdict.colours.forEach((colour, s) => item(colour, `set ${s}`));
   if (sets > verdict.colours.length) item(null, `(the other sets reuse these colours in turn; ${sets} in all)`);

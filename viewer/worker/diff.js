@@ -4,6 +4,7 @@
 // target and label text as the converter writes it. And the drawing of it:
 // A and B together, what was added, removed and changed each in a colour
 // and dash of its own.
+import { DIFF_COLOURS } from "../common/colours.js";
 import { plural } from "../common/words.js";
 import { readable } from "./readable.js";
 
@@ -72,7 +73,6 @@ export function describeDifferences(/** @type {Differences} */ d) {
   return `From A to B, B ${parts.length > 0 ? `${parts.join(", ")} and ${last}` : last}.`;
 }
 
-export const DIFF_COLOURS = { added: "#15803d", removed: "#b91c1c", changed: "#d97706" };
 
 const label = (text, labels) => (labels === "written" ? text : readable(text));
 
