@@ -3,15 +3,16 @@
 // file opened as a user opens it, in one of its views, at 1366x800 unless
 // told otherwise. Run from where
 // playwright-core is installed; docs/hacking.md says how.
-//   node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [neighbourhood|lasso] [WIDTH HEIGHT]]
-// (AUTOMATON "" for the example the page starts with)
+//   node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [VIEW [WIDTH HEIGHT]]]
+// (AUTOMATON "" for the example the page starts with; VIEW neighbourhood,
+// lasso, common:B or differences:B, B a second automaton's file)
 // AUT2DOT_CHROMIUM names the browser (default: the chromium on PATH).
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "./chromium.mjs";
 
 const [page, output, automaton, view = "neighbourhood", width = "1366", height = "800"] = process.argv.slice(2);
 if (output === undefined) {
-  console.error("usage: node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [neighbourhood|lasso] [WIDTH HEIGHT]]");
+  console.error("usage: node screenshot.mjs PAGE OUTPUT.png [AUTOMATON [neighbourhood|lasso|common:B|differences:B [WIDTH HEIGHT]]]");
   process.exit(2);
 }
 const browser = await launchChromium();
@@ -29,6 +30,16 @@ if (automaton) {
     n = await drawings();
     await tab.fill("#depth", "1");
     await tab.click("#show-lasso");
+    await drawn(n);
+  } else if (/^(common|differences):/.test(view)) {
+    // A second automaton, B, then A's run on their common word, or what
+    // changed from A to B.
+    const [kind, second] = [view.slice(0, view.indexOf(":")), view.slice(view.indexOf(":") + 1)];
+    await tab.setInputFiles("#file-b", second);
+    const ready = kind === "common" ? "#common-run button" : "#show-diff";
+    await tab.waitForSelector(ready, { timeout: 60000 });
+    n = await drawings();
+    await tab.click(ready);
     await drawn(n);
   }
 }
