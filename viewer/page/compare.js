@@ -98,8 +98,10 @@ function askAboutBoth() {
   if (!state.usableA || !state.usableB) return;
   $("intersection").textContent = "Looking for a common word…";
   $("cancel-compare").hidden = false;
-  ask({ type: "common", budgetMs: COMMON_BUDGET_MS });
+  // The differences first: they take a linear pass, the common word up to
+  // its budget.
   ask({ type: "diff" });
+  ask({ type: "common", budgetMs: COMMON_BUDGET_MS });
 }
 
 function checkWord() {
@@ -177,6 +179,8 @@ function answered(/** @type {CompareReply} */ reply) {
     $("intersection").textContent = `${said[reply.verdict]}${reply.verdict === "none" ? ` (${reply.reason})` : ""}` +
       `${reply.word ? `: ${reply.word}` : ""}.`;
     $("intersection").className = reply.verdict;
+    // For the benchmark: the pairs the search explored.
+    $("intersection").dataset.explored = String(reply.explored);
     if (reply.word !== null) {
       $("intersection").dataset.word = reply.word;
       state.runs.commonA = reply.runA;
@@ -237,7 +241,8 @@ export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type 
     chooser.value = "";
     if (!file) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    $("b-details").open = true;
+    // As for A: the text box's panel closed costs nothing to fill.
+    $("b-details").open = false;
     $("b-summary").textContent = `from ${file.name}`;
     $("input-b").value = bytes.length <= 512 * 1024 ? text.decode(bytes) : "";
     submitB(bytes);

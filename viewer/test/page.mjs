@@ -12,7 +12,9 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "../tools/chromium.mjs";
-import { seeded } from "../unit/random.mjs";
+import { randomAutomaton } from "../unit/random.mjs";
+
+export { randomAutomaton };
 
 export const env = (name) => {
   if (!process.env[name]) throw new Error(`set ${name}`);
@@ -23,17 +25,6 @@ export const env = (name) => {
 export function oracle(bytes) {
   const r = spawnSync(env("AUT2DOT"), [], { input: bytes, maxBuffer: 1 << 30 });
   return { dot: r.stdout.toString("utf8"), messages: r.stderr.toString("utf8"), status: String(r.status) };
-}
-
-// A seeded random automaton: `states` states, state 0 filled, `transitions`
-// transitions to random targets, labelled with one proposition each.
-export function randomAutomaton(states, transitions, seed = 1) {
-  const random = seeded(seed);
-  const out = Array.from({ length: states }, () => []);
-  for (let e = 0; e < transitions; e++) out[e % states].push(`${random.below(states)} p${random.below(4)}`);
-  let text = `${states} 0\n`;
-  for (let s = 0; s < states; s++) text += `${s} ${s === 0 ? 1 : 0} -1 ${out[s].join(" ")} -1\n`;
-  return text;
 }
 
 // One browser per test file, launched when its first test needs it; each

@@ -12,6 +12,7 @@ import { cpus, tmpdir, totalmem } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { chromiumVersion, launchChromium } from "./chromium.mjs";
+import { randomAutomaton } from "../unit/random.mjs";
 
 const [pagePath, generator, runsText = "5"] = process.argv.slice(2);
 if (generator === undefined) {
@@ -39,6 +40,18 @@ generate("like 10000", ["10000"]);
 // Files small enough for the text box.
 generate("like 2000", ["2000"]);
 generate("like 5000", ["5000"]);
+// Second automata for the comparisons: other seeds of the same shapes.
+generate("1000b", ["--per-state", "5", "1000", "7"]);
+generate(1000, ["--per-state", "5", "1000"]);
+// Two random automata whose product has many pairs: one proposition a
+// label, and a set no state is in, so that nothing is accepted and the
+// search goes on until its budget.
+const stress = (seed) => randomAutomaton(10000, 50000, seed).replace(/^10000 0\n/, "10000 1\n");
+automata["stress a"] = join(folder, "stress-a.txt");
+writeFileSync(automata["stress a"], stress(3));
+automata["stress b"] = join(folder, "stress-b.txt");
+writeFileSync(automata["stress b"], stress(4));
+generate("100000b", ["--per-state", "5", "100000", "7"]);
 
 const browser = await launchChromium();
 
@@ -227,6 +240,36 @@ for (let run = 0; run < runs; run++) {
     record(`text box ${name} ms`, t.verdict);
   }
   await page.close();
+
+  // A word of length 10 on 100,000 states, from Enter to its verdict; and
+  // B beside A: the common word of 1,000 and of 10,000 states (decided or
+  // undecided within the budget), the differences of 100,000.
+  page = await freshPage();
+  n = await drawings(page);
+  await open(page, automata[100000]);
+  await page.waitForFunction(verdictShown(100000), null, { timeout: 60000 });
+  await page.fill("#word", "p0; !p1; p2; p3 | p4; true; p5; !p0; cycle{p1; !p2; p3}");
+  t = await timed(page, { verdict: '() => document.getElementById("word-verdict").textContent !== ""' }, () => page.press("#word", "Enter"));
+  record("word 100k", t.verdict);
+  record("word gap", t.longest);
+  const openB = (name) => page.setInputFiles("#file-b", automata[name]);
+  const settledCommon = '() => /^A and B (accept|: undecided)/.test(document.getElementById("intersection").textContent)';
+  const diffShown = '() => document.getElementById("diff").dataset.statesAdded !== undefined';
+  t = await timed(page, { diff: diffShown }, () => openB("100000b"));
+  record("diff 100k", t.diff);
+  record("diff gap", t.longest);
+  for (const [a, b] of [[1000, "1000b"], ["stress a", "stress b"]]) {
+    await open(page, automata[a]);
+    await page.waitForFunction(overviewShown(typeof a === "number" ? a : 10000));
+    t = await timed(page, { common: settledCommon }, () => openB(b));
+    const explored = Number(await page.getAttribute("#intersection", "data-explored"));
+    const name = a === 1000 ? 1000 : 10000;
+    record(`common ${name}`, t.common);
+    record(`common ${name} pairs/s`, explored / (t.common / 1000));
+    record(`common ${name} said`, await page.textContent("#intersection"));
+    record(`common gap ${name}`, t.longest);
+  }
+  await page.close();
 }
 await browser.close();
 
@@ -259,6 +302,14 @@ const rows = [
   ["translator-like 2,000 states in the text box: opened → verdict, over the worker's own time",
    `${median(figures["text box like 2000"]).toFixed(2)} (${ms("text box like 2000 ms")})`, "≤ 1.3"],
   ["same, 5,000 states", `${median(figures["text box like 5000"]).toFixed(2)} (${ms("text box like 5000 ms")})`, "≤ 1.3"],
+  ["a word of length 10 on 100,000 states: Enter → verdict", s("word 100k"), "≤ 1 s"],
+  ["two random 1,000 / 5,000: B opened → common word or none", `${s("common 1000")} (${figures["common 1000 said"].at(-1).split(/[:(]/)[0].trim()})`, "≤ 1 s"],
+  ["two random 10,000 / 50,000 (one proposition a label, nothing accepted): B opened → decided or undecided",
+   `${s("common 10000")} (${figures["common 10000 said"].at(-1).split(":")[1]?.trim().split(",")[0] ?? "decided"}), ${Math.round(median(figures["common 10000 pairs/s"])).toLocaleString("en")} pairs/s`,
+   "≤ 10 s, ≥ 1,000,000 pairs/s"],
+  ["two random 100,000 / 500,000: B opened → the differences", s("diff 100k"), "≤ 2 s"],
+  ["longest main-thread gap: the word; the differences; the common words of 1,000 and 10,000 (the worst run)",
+   ["word gap", "diff gap", "common gap 1000", "common gap 10000"].map(worst).join("; "), "≤ 200 ms"],
   ["10 states: file opened → drawn", s("small"), "≤ 0.15 s"],
   ["Cancel during a layout → busy state gone", ms("cancel"), "≤ 200 ms"],
   ["the page's size", `${(statSync(pagePath).size / 1e6).toFixed(2)} MB`, "≤ 2.5 MB"],

@@ -54,3 +54,14 @@ export function randomRecords(random, { maxStates, maxTags = 3, label = () => "t
   }
   return records;
 }
+
+// A seeded random automaton: `states` states, state 0 filled, `transitions`
+// transitions to random targets, labelled with one proposition each.
+export function randomAutomaton(states, transitions, seed = 1) {
+  const random = seeded(seed);
+  const out = Array.from({ length: states }, () => []);
+  for (let e = 0; e < transitions; e++) out[e % states].push(`${random.below(states)} p${random.below(4)}`);
+  let text = `${states} 0\n`;
+  for (let s = 0; s < states; s++) text += `${s} ${s === 0 ? 1 : 0} -1 ${out[s].join(" ")} -1\n`;
+  return text;
+}

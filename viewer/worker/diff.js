@@ -15,45 +15,71 @@ import { readable } from "./readable.js";
  * }} Differences
  */
 
-// The transitions of `model` as a multiset: key -> [count, source, target, label].
-function transitions(model) {
-  const counts = new Map();
-  for (let e = 0; e < model.edgeCount; e++) {
-    const s = model.ids[model.edgeSource[e]];
-    const t = model.ids[model.edgeTarget[e]];
-    const key = `${s} ${t} ${model.labels[e]}`;
-    const entry = counts.get(key);
-    if (entry === undefined) counts.set(key, [1, s, t, model.labels[e]]);
-    else entry[0]++;
-  }
-  return counts;
-}
-
-// Each transition of `from` beyond its count in `to`, once per copy.
-function beyond(from, to) {
-  /** @type {[number, number, string][]} */
-  const out = [];
-  for (const [key, [count, s, t, label]] of from) {
-    for (let k = to.get(key)?.[0] ?? 0; k < count; k++) out.push([s, t, label]);
-  }
-  return out;
-}
-
 const sameTags = (x, y) => x.length === y.length && x.every((t, i) => t === y[i]);
+
+// Each state's transitions as sorted numbers, target·2^20 + the label's
+// number (labels numbered across both automata, so below 2^20 while there
+// are fewer distinct labels, which keeps the numbers exact), so that two
+// states' transitions are compared as multisets by one merge.
+const LABEL_BITS = 2 ** 20;
+function outKeys(model, v, labelOf) {
+  const keys = new Float64Array(model.outStart[v + 1] - model.outStart[v]);
+  for (let k = model.outStart[v], i = 0; k < model.outStart[v + 1]; k++, i++) {
+    const e = model.outEdges[k];
+    keys[i] = model.ids[model.edgeTarget[e]] * LABEL_BITS + labelOf(model.labels[e]);
+  }
+  return keys.sort();
+}
 
 /** @returns {Differences} */
 export function differences(a, b) {
   const statesAdded = [];
   const statesRemoved = [];
   const statesChanged = [];
+  /** @type {[number, number, string][]} */
+  const transitionsAdded = [];
+  /** @type {[number, number, string][]} */
+  const transitionsRemoved = [];
+  const numbers = new Map();
+  const texts = [];
+  const labelOf = (text) => {
+    let n = numbers.get(text);
+    if (n === undefined) {
+      n = texts.push(text) - 1;
+      numbers.set(text, n);
+      if (n >= LABEL_BITS) throw new RangeError("more than 2^20 distinct labels");
+    }
+    return n;
+  };
+  const transition = (s, key) => [s, Math.floor(key / LABEL_BITS), texts[key % LABEL_BITS]];
+  const none = new Float64Array(0);
+  // The transitions of state number `s`, `x` in A and `y` in B: those of
+  // one the other lacks, copy by copy.
+  const compare = (s, x, y) => {
+    let i = 0;
+    let j = 0;
+    while (i < x.length || j < y.length) {
+      if (j >= y.length || (i < x.length && x[i] < y[j])) transitionsRemoved.push(transition(s, x[i++]));
+      else if (i >= x.length || y[j] < x[i]) transitionsAdded.push(transition(s, y[j++]));
+      else {
+        i++;
+        j++;
+      }
+    }
+  };
   for (let i = 0; i < a.size; i++) {
-    const j = b.indexOf(a.ids[i]);
-    if (j < 0) statesRemoved.push(a.ids[i]);
-    else if (a.filled[i] !== b.filled[j] || !sameTags(a.tags[i], b.tags[j])) statesChanged.push(a.ids[i]);
+    const s = a.ids[i];
+    const j = b.indexOf(s);
+    if (j < 0) statesRemoved.push(s);
+    else if (a.filled[i] !== b.filled[j] || !sameTags(a.tags[i], b.tags[j])) statesChanged.push(s);
+    compare(s, outKeys(a, i, labelOf), j < 0 ? none : outKeys(b, j, labelOf));
   }
-  for (let j = 0; j < b.size; j++) if (a.indexOf(b.ids[j]) < 0) statesAdded.push(b.ids[j]);
-  const [inA, inB] = [transitions(a), transitions(b)];
-  return { statesAdded, statesRemoved, statesChanged, transitionsAdded: beyond(inB, inA), transitionsRemoved: beyond(inA, inB) };
+  for (let j = 0; j < b.size; j++) {
+    if (a.indexOf(b.ids[j]) >= 0) continue;
+    statesAdded.push(b.ids[j]);
+    compare(b.ids[j], none, outKeys(b, j, labelOf));
+  }
+  return { statesAdded, statesRemoved, statesChanged, transitionsAdded, transitionsRemoved };
 }
 
 // The differences in a sentence.

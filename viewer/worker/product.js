@@ -15,7 +15,10 @@ import { assignmentLetter, writeWord } from "./word.js";
 
 /** @typedef {import("./word.js").Word} Word */
 
-const DEFAULT_BUDGET = { pairs: 20_000_000, ms: 10_000 };
+// The product is built whole before it is read, so the budget bounds its
+// memory as well as its time: 2 million pairs and 20 million transitions
+// take about 400 MB.
+const DEFAULT_BUDGET = { pairs: 2_000_000, transitions: 20_000_000, ms: 10_000 };
 // How often the exploration looks at the clock and reports progress.
 const EVERY = 1 << 14;
 
@@ -58,12 +61,13 @@ function jointly(xs, ys) {
 }
 
 // Explores the product from `initial` (keys), each key's successors given
-// by `expand(key, add)`, which calls add(targetKey, result, ...info) for
-// each product transition whose result (a satisfy() result) is not unsat.
-// Returns null past the budget, else the product as a model for analyse()
-// with its keys and each transition's info.
+// by `expand(key, add)`, which calls add(targetKey, result, x, y) for each
+// product transition whose result (a satisfy() result) is not unsat, x and
+// y saying which transitions or letter it pairs. Returns the pairs
+// explored past the budget, else the product as a model for analyse() with
+// its keys and each transition's x and y.
 function explore({ initial, expand, tagsOf, setCount, budget, progress, keySpace }) {
-  const { pairs, ms } = { ...DEFAULT_BUDGET, ...budget };
+  const { pairs, transitions, ms } = { ...DEFAULT_BUDGET, ...budget };
   const start = performance.now();
   // Pairs by key: a table when the keys are few enough, else a map.
   const dense = keySpace <= 1 << 24 ? new Int32Array(keySpace).fill(-1) : null;
@@ -71,9 +75,10 @@ function explore({ initial, expand, tagsOf, setCount, budget, progress, keySpace
   const keys = [];
   let source = new Uint32Array(1024);
   let target = new Uint32Array(1024);
+  let xs = new Uint32Array(1024);
+  let ys = new Uint32Array(1024);
   let edgeCount = 0;
   const results = [];
-  const infos = [];
   const node = (key) => {
     let v = dense !== null ? dense[key] : index.get(key) ?? -1;
     if (v === -1) {
@@ -87,23 +92,24 @@ function explore({ initial, expand, tagsOf, setCount, budget, progress, keySpace
   for (const key of initial) node(key);
   const initials = keys.length;
   let from = 0;
-  const add = (key, result, info) => {
+  const add = (key, result, x, y) => {
     if (edgeCount === source.length) {
       const grown = (array) => {
         const bigger = new Uint32Array(2 * array.length);
         bigger.set(array);
         return bigger;
       };
-      source = grown(source);
-      target = grown(target);
+      [source, target, xs, ys] = [grown(source), grown(target), grown(xs), grown(ys)];
     }
     source[edgeCount] = from;
-    target[edgeCount++] = node(key);
+    target[edgeCount] = node(key);
+    xs[edgeCount] = x;
+    ys[edgeCount++] = y;
     results.push(result);
-    infos.push(info);
   };
   for (; from < keys.length; from++) {
     if (keys.length > pairs) return { explored: keys.length, over: count(pairs, "pair") };
+    if (edgeCount > transitions) return { explored: keys.length, over: count(transitions, "transition") };
     if ((from & (EVERY - 1)) === 0 && from > 0) {
       if (performance.now() - start > ms) return { explored: keys.length, over: `${ms / 1000} s` };
       progress?.(keys.length);
@@ -121,7 +127,7 @@ function explore({ initial, expand, tagsOf, setCount, budget, progress, keySpace
     setCount, size, filled, tags: keys.map(tagsOf), edgeCount, edgeSource, edgeTarget,
     outStart: out.start, outEdges: out.edges, inStart: into.start, inEdges: into.edges,
   };
-  return { model, keys, results, infos, explored: size };
+  return { model, keys, results, xs, ys, explored: size };
 }
 
 // The sets of each state, `shift` added, as a product state carries them;
@@ -137,11 +143,11 @@ function setsOf(model, shift = 0) {
 // A run found, as the page shows it: the lasso's product nodes and edges
 // (see analyse) mapped by `state(key)` and `step(info, result)`.
 function runOf(product, lasso, state, step) {
-  const { keys, results, infos } = product;
+  const { keys, results, xs, ys } = product;
   return {
     prefix: lasso.prefix.map((v) => state(keys[v])),
     cycle: lasso.cycle.map((v) => state(keys[v])),
-    steps: lasso.edges.map((e) => step(infos[e], results[e])),
+    steps: lasso.edges.map((e) => step(xs[e], ys[e], results[e])),
   };
 }
 
@@ -191,13 +197,13 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
       for (let k = model.outStart[v]; k < model.outStart[v + 1]; k++) {
         const e = model.outEdges[k];
         const result = joint(i, labels.of[e]);
-        if (result.status !== "unsat") add(model.edgeTarget[e] * length + next(i), result, { e, i });
+        if (result.status !== "unsat") add(model.edgeTarget[e] * length + next(i), result, e, i);
       }
     },
   });
   const { answer, lasso } = reading(product, "not accepted");
   if (answer) return answer;
-  const run = runOf(product, lasso, (key) => model.ids[Math.floor(key / length)], ({ e, i }, result) => ({
+  const run = runOf(product, lasso, (key) => model.ids[Math.floor(key / length)], (e, i, result) => ({
     from: model.ids[model.edgeSource[e]], to: model.ids[model.edgeTarget[e]], letter: i, label: model.labels[e],
     assignment: result.assignment,
   }));
@@ -238,7 +244,7 @@ export function commonWord(a, b, { budget = {}, progress = null } = {}) {
         for (let j = b.outStart[w]; j < b.outStart[w + 1]; j++) {
           const f = b.outEdges[j];
           const result = joint(labelsA.of[e], labelsB.of[f]);
-          if (result.status !== "unsat") add(a.edgeTarget[e] * width + b.edgeTarget[f], result, { e, f });
+          if (result.status !== "unsat") add(a.edgeTarget[e] * width + b.edgeTarget[f], result, e, f);
         }
       }
     },
@@ -246,7 +252,7 @@ export function commonWord(a, b, { budget = {}, progress = null } = {}) {
   const { answer, lasso } = reading(product, "none");
   if (answer) return answer;
   const pair = (key) => [a.ids[Math.floor(key / width)], b.ids[key % width]];
-  const run = runOf(product, lasso, pair, ({ e, f }, result) => ({
+  const run = runOf(product, lasso, pair, (e, f, result) => ({
     a: [a.ids[a.edgeSource[e]], a.ids[a.edgeTarget[e]], a.labels[e]],
     b: [b.ids[b.edgeSource[f]], b.ids[b.edgeTarget[f]], b.labels[f]],
     letter: assignmentLetter(result.assignment),
