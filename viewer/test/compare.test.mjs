@@ -109,6 +109,7 @@ describe("a word and a second automaton", () => {
     assert.equal(await edgeStroke(page, "0->1"), "#b91c1c");
     assert.match(await session.text("legend"), /added in B.*removed from A.*changed/);
     // Swapped: B is drawn.
+    await page.click("#b-details > summary");
     const swapped = await session.redrawn(() => page.click("#swap"));
     assert.deepEqual(swapped.states, [0]);
   });

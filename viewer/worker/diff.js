@@ -51,6 +51,7 @@ export function differences(a, b) {
     }
     return n;
   };
+  /** @returns {[number, number, string]} */
   const transition = (s, key) => [s, Math.floor(key / LABEL_BITS), texts[key % LABEL_BITS]];
   const none = new Float64Array(0);
   // The transitions of state number `s`, `x` in A and `y` in B: those of
