@@ -123,6 +123,7 @@ test("analyse reads a table of small automata", () => {
     assert.equal(result.verdict, c.verdict, c.name);
     if (c.reason) assert.equal(result.reason, c.reason, c.name);
     if (c.verdict === "some") {
+      assert.equal(result.reason, "an accepted lasso", c.name);
       assert.deepEqual(numbers(m, result.lasso.prefix), c.prefix, c.name);
       assert.deepEqual(numbers(m, result.lasso.cycle), c.cycle, c.name);
       checkLasso(m, results, result, bruteAccepting(m, results).step);

@@ -71,6 +71,9 @@ test("buildModel merges records, adds targets and keeps edges in input order", (
   }
   const m = buildModel(cases[2].dot);
   for (const absent of [0, 4, 4294967294, -1, 0.5, 2 ** 32]) assert.equal(m.indexOf(absent), -1);
+  // Dense numbers: one past the last, and one before the first, are no state.
+  const dense = buildModel(cases[3].dot);
+  for (const absent of [0, 3, 1.5, -1]) assert.equal(dense.indexOf(absent), -1, String(absent));
 });
 
 test("buildModel rejects text that is not the converter's DOT", () => {

@@ -31,6 +31,9 @@ const THREE = buildModel(digraph(
   '0[style=filled,label="0"];', '0->1[label="t"];', '1[label="1"];', '2[label="2"];', '2->1[label="t"];',
 ));
 
+// The same without an initial state.
+const THREE_UNFILLED = buildModel(digraph('0[label="0"];', '0->1[label="t"];', '1[label="1"];', '2[label="2"];', '2->1[label="t"];'));
+
 // What a view's DOT draws: the states' node statements, the transitions
 // between states, and each "+N more" stub with its count.
 function drawn(dot) {
@@ -64,6 +67,9 @@ test("viewDot draws each kind of view with its cap, its stubs and its counts", (
     ["capped at 3 states", EIGHT, { centre: 2, cap: 3 }, [2, 3, 4], { "3 out": 1, "4 out": 1 }, 2, 2, 2],
     ["capped at 1 state: the transition out left out", THREE, { centre: 0, cap: 1 }, [0], { "0 out": 1 }, 0, 1, 1],
     ["the whole automaton", EIGHT, { kind: "whole" }, [0, 1, 2, 3, 4, 5, 6, 7], {}, 9, 0, 0],
+    ["the whole automaton without an initial state, capped at 2: the first states", THREE_UNFILLED,
+     { kind: "whole", cap: 2 }, [0, 1], { "1 in": 1 }, 1, 1, 1],
+    ["a cap of 0 still draws one state", THREE_UNFILLED, { kind: "whole", cap: 0 }, [0], { "0 out": 1 }, 0, 1, 2],
     ["the whole automaton, capped at 3: the states nearest the initial one, then the first ones", FIVE,
      { kind: "whole", cap: 3 }, [0, 1, 2], { "2 out": 1 }, 2, 1, 2],
     ["the whole automaton, at most 2 transitions: the first states' first", EIGHT, { kind: "whole", edgeCap: 2 },
@@ -87,7 +93,7 @@ test("viewDot draws each kind of view with its cap, its stubs and its counts", (
 test("viewDot draws the acceptance marks: the initial arrow, the sets' colours, the accepting ring, unusable transitions", () => {
   // Tag 0 is set 0; tag 1 equals the header's count of 1 and names no set.
   const model = buildModel(digraph(
-    '0[style=filled,label="0\\n0,1"];', '0->0[label="t"];', '0->1[label="f"];', '1[label="1\\n1"];',
+    '0[style=filled,label="0\\n0,1"];', '0->0[label="t"];', '0->1[label="f"];', '1[label="1\\n1"];', '1->2[label="t"];', '2[label="2"];',
   ), 1);
   const reading = { setCount: 1, ...analyse(model, labelResults(model)) };
   const view = viewDot(model, request({ kind: "whole", marks: true }), reading);
@@ -95,6 +101,8 @@ test("viewDot draws the acceptance marks: the initial arrow, the sets' colours, 
   assert.ok(lines.includes('0[style=filled,label=<0<br/><font color="#d62728"><b>0</b></font>,<font color="#999999">1</font>>,peripheries=2];'),
             view.dot);
   assert.ok(lines.includes('1[label=<1<br/><font color="#999999">1</font>>];'), view.dot);
+  assert.ok(lines.includes('2[label=<2>];'), view.dot);
+  assert.ok(lines.includes('"init 0"[shape=point,style=invis,width=0.05,label=""];'), view.dot);
   assert.ok(lines.includes('"init 0"->0[label=""];'), view.dot);
   assert.ok(lines.includes('0->1[label="f",style=dashed,color="#999999",fontcolor="#999999"];'), view.dot);
   assert.ok(lines.includes('0->0[label="t"];'), view.dot);
@@ -119,6 +127,12 @@ test("viewDot draws an accepted lasso whole, highlighted, with what surrounds it
   }
   assert.match(view.dot, /^1\[label="1",color="#e67e00",fillcolor=lightgrey,penwidth=2.5\];$/m);
   assert.deepEqual(drawn(view.dot).stubs, { "1 out": 1 });
+  // A stub and its edge, exactly.
+  const lines = view.dot.split("\n");
+  assert.ok(lines.includes('"1 out"[shape=box,style="dashed,rounded",color="#888888",fontcolor="#555555",label="+1 more"];'), view.dot);
+  assert.ok(lines.includes('1->"1 out"[style=dashed,color="#888888",label=""];'), view.dot);
+  const into = viewDot(model, request({ centre: model.indexOf(2), depth: 1, direction: "backward" }), reading).dot.split("\n");
+  assert.ok(into.includes('"1 in"->1[style=dashed,color="#888888",label=""];'), into.join("\n"));
 });
 
 test("viewDot marks the centre, writes labels readable or as written, puts self-loops apart and names the states", () => {
@@ -146,4 +160,16 @@ test("viewDot marks the centre, writes labels readable or as written, puts self-
   assert.deepEqual(viewDot(model, request({ centre: 0 })).names, ["state 0, initial, in set 0, tag 4 in no set", "state 1, in set 1"]);
   const sets = buildModel(digraph('7[label="7\\n0,1,2"];', '8[label="8"];'), 3);
   assert.deepEqual(viewDot(sets, request({ kind: "whole" })).names, ["state 7, in sets 0, 1 and 2", "state 8"]);
+});
+
+test("every set has its colour, the tenth and after again from the first", () => {
+  const tags = Array.from({ length: 12 }, (_, t) => t);
+  const model = buildModel(digraph(`0[label="0\\n${tags.join(",")}"];`), 12);
+  const reading = { setCount: 12, ...analyse(model, labelResults(model)) };
+  const label = viewDot(model, request({ kind: "whole", marks: true }), reading).dot.split("\n").find((l) => l.startsWith("0["));
+  const colours = [...label.matchAll(/<font color="(#[0-9a-f]{6})"><b>(\d+)<\/b><\/font>/g)].map((m) => [Number(m[2]), m[1]]);
+  assert.deepEqual(colours.map(([t]) => t), tags);
+  const palette = colours.slice(0, 10).map(([, c]) => c);
+  assert.equal(new Set(palette).size, 10, palette.join(" "));
+  assert.deepEqual(colours.slice(10).map(([, c]) => c), palette.slice(0, 2));
 });
