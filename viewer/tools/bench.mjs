@@ -253,7 +253,7 @@ for (let run = 0; run < runs; run++) {
   record("word 100k", t.verdict);
   record("word gap", t.longest);
   const openB = (name) => page.setInputFiles("#file-b", automata[name]);
-  const settledCommon = '() => /^A and B (accept|: undecided)/.test(document.getElementById("intersection").textContent)';
+  const settledCommon = '() => /^A and B( accept|: undecided)/.test(document.getElementById("intersection").textContent)';
   const diffShown = '() => document.getElementById("diff").dataset.statesAdded !== undefined';
   t = await timed(page, { diff: diffShown }, () => openB("100000b"));
   record("diff 100k", t.diff);
