@@ -174,8 +174,8 @@ export {};
  *   | (Generations & { type: "progress", id: number, explored: number })
  *   | (Generations & { type: "common", id: number, verdict: "common" | "none" | "undecided", reason: string, explored: number,
  *       word: string | null, runA: Run | null, runB: Run | null })
- *   | (Generations & { type: "diff", id: number, statesAdded: number[], statesRemoved: number[], statesChanged: number[],
- *       transitionsAdded: [number, number, string][], transitionsRemoved: [number, number, string][], sentence: string })
+ *   | (Generations & { type: "diff", id: number, sentence: string, lists: { statesAdded: string, statesRemoved: string,
+ *       statesChanged: string, transitionsAdded: string, transitionsRemoved: string } })
  *   | (Generations & Omit<ViewDotReply, "type" | "generation" | "token" | "request"> & { type: "diff-view", id: number })
  *   | (Generations & { type: "compare-failed", id: number, error: string })} CompareReply
  */

@@ -193,12 +193,9 @@ function answered(/** @type {CompareReply} */ reply) {
   } else if (reply.type === "diff") {
     const element = $("diff");
     element.textContent = reply.sentence;
-    element.dataset.statesAdded = reply.statesAdded.join(" ");
-    element.dataset.statesRemoved = reply.statesRemoved.join(" ");
-    element.dataset.statesChanged = reply.statesChanged.join(" ");
-    const transition = ([s, t, l]) => `${s}->${t}:${l}`;
-    element.dataset.transitionsAdded = reply.transitionsAdded.map(transition).join(" ");
-    element.dataset.transitionsRemoved = reply.transitionsRemoved.map(transition).join(" ");
+    // State numbers, and transitions as source->target:label, each list
+    // separated by spaces.
+    Object.assign(element.dataset, reply.lists);
     const button = document.createElement("button");
     button.type = "button";
     button.id = "show-diff";

@@ -141,7 +141,12 @@ const verdictShown = (states) => `() => (${overviewShown(states)})() && /accepts
 const notBusy = '() => !document.getElementById("graph").hasAttribute("aria-busy")';
 
 const figures = {};
-const record = (name, value) => (figures[name] ??= []).push(value);
+// Each figure as it is taken, on standard error, so that a long run shows
+// where it is.
+const record = (name, value) => {
+  (figures[name] ??= []).push(value);
+  console.error(`${name}: ${typeof value === "number" ? Math.round(value) : value}`);
+};
 
 for (let run = 0; run < runs; run++) {
   let page = await freshPage();
@@ -249,6 +254,7 @@ for (let run = 0; run < runs; run++) {
   await open(page, automata[100000]);
   await page.waitForFunction(verdictShown(100000), null, { timeout: 60000 });
   await page.fill("#word", "p0; !p1; p2; p3 | p4; true; p5; !p0; cycle{p1; !p2; p3}");
+  await page.evaluate(() => { document.getElementById("word-verdict").textContent = ""; });
   t = await timed(page, { verdict: '() => document.getElementById("word-verdict").textContent !== ""' }, () => page.press("#word", "Enter"));
   record("word 100k", t.verdict);
   record("word gap", t.longest);
@@ -261,6 +267,7 @@ for (let run = 0; run < runs; run++) {
   for (const [a, b] of [[1000, "1000b"], ["stress a", "stress b"]]) {
     await open(page, automata[a]);
     await page.waitForFunction(overviewShown(typeof a === "number" ? a : 10000));
+    await page.evaluate(() => { document.getElementById("intersection").textContent = ""; });
     t = await timed(page, { common: settledCommon }, () => openB(b));
     const explored = Number(await page.getAttribute("#intersection", "data-explored"));
     const name = a === 1000 ? 1000 : 10000;

@@ -92,7 +92,13 @@ function answer(/** @type {CompareRequest} */ message) {
     const [a, b] = [modelOf("a"), modelOf("b")];
     if (a === null || b === null) return;
     const d = differences(a, b);
-    reply({ type: "diff", id, ...generations(), ...d, sentence: describeDifferences(d) });
+    // The lists as the page's attributes hold them, joined here: for two
+    // large automata they are long, and the page's thread has better to do.
+    const transition = ([s, t, l]) => `${s}->${t}:${l}`;
+    reply({ type: "diff", id, ...generations(), sentence: describeDifferences(d), lists: {
+      statesAdded: d.statesAdded.join(" "), statesRemoved: d.statesRemoved.join(" "), statesChanged: d.statesChanged.join(" "),
+      transitionsAdded: d.transitionsAdded.map(transition).join(" "), transitionsRemoved: d.transitionsRemoved.map(transition).join(" "),
+    } });
   } else if (message.type === "diff-view") {
     const [a, b] = [modelOf("a"), modelOf("b")];
     if (a === null || b === null) return;
