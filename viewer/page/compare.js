@@ -47,9 +47,16 @@ function ask(/** @type {{ type: "word" | "common" | "diff" | "diff-view", [field
   return id;
 }
 
-const current = (/** @type {CompareReply} */ reply) => reply.type === "converted-b"
-  ? reply.generation === state.generationB
-  : reply.generationA === state.generation && reply.generationB === state.generationB && reply.id === latest[reply.type === "progress" ? "common" : reply.type === "word-error" ? "word" : reply.type];
+// The kind of request each reply answers.
+const ANSWERS = { word: "word", "word-error": "word", progress: "common", common: "common", diff: "diff", "diff-view": "diff-view" };
+
+// Whether a reply is about the A and B shown and answers the latest
+// request of its kind (a failure, any request about them).
+const current = (/** @type {CompareReply} */ reply) => {
+  if (reply.type === "converted-b") return reply.generation === state.generationB;
+  if (reply.generationA !== state.generation || reply.generationB !== state.generationB) return false;
+  return reply.type === "compare-failed" || reply.id === latest[ANSWERS[reply.type]];
+};
 
 // A's new input, sent on as the analysis worker gets it: what was said of
 // the old one goes.
