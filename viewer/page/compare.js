@@ -22,6 +22,9 @@ let worker;
 // The latest request of each kind, by id; 0 for none.
 const latest = { word: 0, common: 0, diff: 0, "diff-view": 0 };
 let ids = 0;
+// A common-word search is running: the worker answers nothing else until
+// it ends, so a new input stops it (by starting the worker afresh).
+let searching = false;
 // What the worker knows of A and B: their latest inputs, sent again to a
 // worker started afresh after a Cancel.
 const inputs = { a: null, b: null };
@@ -37,6 +40,17 @@ function start() {
 
 /** @param {CompareRequest} message */
 const post = (message) => worker.postMessage(message);
+
+// An input for the worker, which a search in progress would keep waiting.
+function send(/** @type {CompareRequest} */ input) {
+  if (!searching) {
+    post(input);
+    return;
+  }
+  worker.terminate();
+  searching = false;
+  start();
+}
 
 // Asks a question (a CompareRequest without its id); the earlier answers
 // to its kind stop counting.
@@ -62,7 +76,7 @@ const current = (/** @type {CompareReply} */ reply) => {
 // the old one goes.
 export function inputA(/** @type {Uint8Array} */ bytes) {
   inputs.a = { type: "input", slot: "a", generation: state.generation, bytes };
-  post(inputs.a);
+  send(inputs.a);
   state.usableA = false;
   forgetAnswers();
 }
@@ -81,7 +95,7 @@ function submitB(/** @type {Uint8Array} */ bytes) {
   $("result-b").classList.add("stale-text");
   forgetAnswers();
   inputs.b = { type: "input", slot: "b", generation: state.generationB, bytes: bytes.slice() };
-  post(inputs.b);
+  send(inputs.b);
 }
 
 // Nothing said of an earlier A, B or word stays on screen.
@@ -109,6 +123,7 @@ function askAboutBoth() {
   // its budget.
   ask({ type: "diff" });
   ask({ type: "common", budgetMs: COMMON_BUDGET_MS });
+  searching = true;
 }
 
 function checkWord() {
@@ -157,6 +172,7 @@ function showWord(element, answer, which) {
 }
 
 function answered(/** @type {CompareReply} */ reply) {
+  if (reply.type === "common" || reply.type === "compare-failed") searching = false;
   if (!current(reply)) return;
   if (reply.type === "converted-b") {
     $("status-b").textContent = String(reply.status);
@@ -253,6 +269,7 @@ export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type 
   });
   $("cancel-compare").addEventListener("click", () => {
     worker.terminate();
+    searching = false;
     latest.common = latest.diff = 0;
     $("cancel-compare").hidden = true;
     $("intersection").textContent = "The search for a common word was cancelled.";
