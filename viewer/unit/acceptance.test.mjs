@@ -186,6 +186,10 @@ test("analyse warns word for word about tags that belong to no set", () => {
      "tags 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 1 more belong to no set: the header gives 1 acceptance set"],
     [3, [0, 1, 2], null],
   ];
+  // Listed in ascending order, whatever order the states give them in.
+  const unordered = buildModel(digraph('0[style=filled,label="0\\n7"];', '0->1[label="t"];', '1[label="1\\n3"];'), 1);
+  assert.deepEqual(analyse(unordered, labelResults(unordered)).warnings,
+                   ["tags 3, 7 belong to no set: the header gives 1 acceptance set"]);
   for (const [sets, tags, warning] of rows) {
     const m = buildModel(digraph(state(tags), '0->0[label="t"];'), sets);
     assert.deepEqual(analyse(m, labelResults(m)).warnings, warning === null ? [] : [warning], `${sets} sets, tags ${tags}`);

@@ -31,6 +31,11 @@ const THREE = buildModel(digraph(
   '0[style=filled,label="0"];', '0->1[label="t"];', '1[label="1"];', '2[label="2"];', '2->1[label="t"];',
 ));
 
+// 0 -> 2 and 1 alone, 0 initial; and 2 -> 1 -> 0 with 2 initial.
+const SKIP = buildModel(digraph('0[style=filled,label="0"];', '0->2[label="t"];', '1[label="1"];', '2[label="2"];'));
+const LATE = buildModel(digraph('0[label="0"];', '0->1[label="t"];', '1[label="1"];', '1->0[label="t"];',
+                                '2[style=filled,label="2"];', '2->1[label="t"];'));
+
 // The same without an initial state.
 const THREE_UNFILLED = buildModel(digraph('0[label="0"];', '0->1[label="t"];', '1[label="1"];', '2[label="2"];', '2->1[label="t"];'));
 
@@ -70,6 +75,12 @@ test("viewDot draws each kind of view with its cap, its stubs and its counts", (
     ["the whole automaton without an initial state, capped at 2: the first states", THREE_UNFILLED,
      { kind: "whole", cap: 2 }, [0, 1], { "1 in": 1 }, 1, 1, 1],
     ["a cap of 0 still draws one state", THREE_UNFILLED, { kind: "whole", cap: 0 }, [0], { "0 out": 1 }, 0, 1, 2],
+    ["the whole automaton, capped at 2: the state the initial one reaches before the next number", SKIP,
+     { kind: "whole", cap: 2 }, [0, 2], {}, 1, 0, 1],
+    ["the whole automaton, capped, asked for backwards: still every way", THREE_UNFILLED,
+     { kind: "whole", cap: 2, direction: "backward" }, [0, 1], { "1 in": 1 }, 1, 1, 1],
+    ["the whole automaton, capped at 1 and asked for backwards: the transition out on a stub", THREE,
+     { kind: "whole", cap: 1, direction: "backward" }, [0], { "0 out": 1 }, 0, 1, 2],
     ["the whole automaton, capped at 3: the states nearest the initial one, then the first ones", FIVE,
      { kind: "whole", cap: 3 }, [0, 1, 2], { "2 out": 1 }, 2, 1, 2],
     ["the whole automaton, at most 2 transitions: the first states' first", EIGHT, { kind: "whole", edgeCap: 2 },
@@ -172,4 +183,26 @@ test("every set has its colour, the tenth and after again from the first", () =>
   const palette = colours.slice(0, 10).map(([, c]) => c);
   assert.equal(new Set(palette).size, 10, palette.join(" "));
   assert.deepEqual(colours.slice(10).map(([, c]) => c), palette.slice(0, 2));
+});
+
+test("viewDot: a view that fits draws its transitions in the states' order, a lasso its surroundings, loops apart", () => {
+  // Exactly at the cap, with one transition allowed: the first state's.
+  const fits = viewDot(LATE, request({ kind: "whole", cap: 3, edgeCap: 1 }));
+  assert.match(fits.dot, /^0->1\[label="t"\];$/m);
+  assert.ok(fits.dot.startsWith("digraph g {\nrankdir=LR;\nnode[shape=circle];\nedge[fontsize=10];\n"), fits.dot);
+  // A lasso view with room to spare draws what surrounds the lasso too.
+  const model = buildModel(digraph(
+    '0[style=filled,label="0"];', '0->1[label="t"];', '1[label="1"];', '1->2[label="t"];', '1->4[label="t"];',
+    '2[label="2\\n0"];', '2->3[label="t"];', '3[label="3"];', '3->1[label="t"];', '4[label="4"];',
+  ), 1);
+  const reading = { setCount: 1, ...analyse(model, labelResults(model)) };
+  assert.deepEqual(viewDot(model, request({ kind: "lasso", depth: 1 }), reading).states.sort(), [0, 1, 2, 3, 4]);
+  // Two self-loops after another transition: on two sides.
+  const loops = buildModel(digraph('0[label="0"];', '0->1[label="t"];', '1[label="1"];', '1->1[label="p0"];', '1->1[label="p1"];'));
+  const dot = viewDot(loops, request({ kind: "whole" })).dot;
+  assert.match(dot, /^1->1\[label="p0",tailport=n,headport=n\];$/m);
+  assert.match(dot, /^1->1\[label="p1",tailport=s,headport=s\];$/m);
+  // A tag equal to the header's count is in no set, in a state's name too.
+  const named = buildModel(digraph('0[label="0\\n2,3"];'), 3);
+  assert.deepEqual(viewDot(named, request({ kind: "whole" })).names, ["state 0, in set 2, tag 3 in no set"]);
 });
