@@ -77,7 +77,8 @@ test("buildModel merges records, adds targets and keeps edges in input order", (
 });
 
 test("buildModel rejects text that is not the converter's DOT", () => {
-  for (const dot of ["graph g {\n}\n", digraph("0[label=0];"), digraph('0->[label="t"];'), digraph('0[label="1"];'), digraph('0->1[label="t'), digraph('0[label="0"]')]) {
+  for (const dot of ["graph g {\n}\n", digraph("0[label=0];"), digraph('0->[label="t"];'), digraph('0[label="1"];'), digraph('0->1[label="t'), digraph('0[label="0"]'),
+                     digraph('0[label="0"];1[label="1"];')]) {
     assert.throws(() => buildModel(dot), /not the converter's DOT/, JSON.stringify(dot));
   }
 });
