@@ -282,7 +282,7 @@ const running = new Set();
 const git = (...args) => execFileSync("git", args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] }).trim();
 
 // The names of the tests that failed, from TAP ("not ok N - name") or the
-// spec reporter ("✖ name").
+// human-readable reporter ("✖ name").
 function failures(output) {
   const names = [];
   for (const m of output.matchAll(/^\s*(?:not ok \d+ - (.+)|✖ (.+?)(?: \(\d[\d.]*ms\))?)$/gm)) {
