@@ -47,6 +47,8 @@ test("satisfy decides a table of labels", () => {
     ["!|&p0p1|!p0!p1", "unsat"],
     ["&&&&&&p0p1p2p3p4p5!p6", "sat", [[0, true], [1, true], [2, true], [3, true], [4, true], [5, true], [6, false]]],
     ["&&&&&&p0p1p2p3p4p5!p3", "unsat"],
+    // Five propositions, satisfied by the first assignment alone (all false).
+    ["&&&&!p0!p1!p2!p3!p4", "sat", [[0, false], [1, false], [2, false], [3, false], [4, false]]],
     ["&p-0!p0", "unsat"],
     ["&p+007!p7", "unsat"],
     ["& p\n+007 p 7", "sat", [[7, true]]],
