@@ -126,8 +126,24 @@ function askAboutBoth() {
   searching = true;
 }
 
-function checkWord() {
+// The verdicts and run of the word checked before go as soon as another is
+// asked about: they do not belong to the word now in the field.
+function forgetWord() {
+  for (const id of ["word-verdict", "word-verdict-b"]) {
+    const element = $(id);
+    element.replaceChildren();
+    element.className = "";
+    delete element.dataset.prefix;
+    delete element.dataset.cycle;
+  }
+  $("word-run").replaceChildren();
+  state.runs.word = null;
+  $("view").querySelector("option[value=run]").disabled = state.runs.commonA === null;
   $("word-error").textContent = "";
+}
+
+function checkWord() {
+  forgetWord();
   if ($("word").value.trim() === "") return;
   ask({ type: "word", text: $("word").value });
 }
