@@ -6,6 +6,7 @@
 // all (worker/compare.js); each reply is shown only when it is about the
 // A and B shown and is the latest of its kind.
 import { $, inlinedWorker, text, utf8 } from "./dom.js";
+import { showStop } from "./reading.js";
 import { state } from "./state.js";
 
 /** @typedef {import("../common/protocol.js").CompareReply} CompareReply */
@@ -195,8 +196,11 @@ function answered(/** @type {CompareReply} */ reply) {
     $("messages-b").textContent = reply.messages;
     $("result-b").classList.remove("stale-text");
     $("result-b").classList.toggle("failed", reply.status !== 0);
-    $("where-b").textContent = reply.where === null ? ""
-      : `Reading stopped at line ${reply.where.line}, column ${reply.where.column} (${reply.where.line}:${reply.where.column}).`;
+    $("result-b").hidden = false;
+    showStop($("where-b"), $("excerpt-b"), reply.where);
+    // A file too large for the text box has no place to show.
+    $("show-stop-b").hidden = reply.where === null || $("input-b").value === "";
+    state.whereB = reply.where;
     state.usableB = reply.status === 0 && reply.complete;
     askAboutBoth();
   } else if (reply.type === "word-error") {
@@ -290,6 +294,13 @@ export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type 
     $("cancel-compare").hidden = true;
     $("intersection").textContent = "The search for a common word was cancelled.";
     start();
+  });
+  $("show-stop-b").addEventListener("click", () => {
+    const where = state.whereB;
+    if (where === null || $("input-b").value === "") return;
+    $("b-details").open = true;
+    $("input-b").focus();
+    $("input-b").setSelectionRange(where.offset, where.offset + 1);
   });
   $("swap").addEventListener("click", () => {
     const bytesA = state.largeFile ?? utf8.encode($("input").value);

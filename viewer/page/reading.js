@@ -44,17 +44,24 @@ export function showResult(/** @type {ConvertedReply} */ reply) {
   $("result").classList.remove("waiting");
   $("result").classList.toggle("failed", reply.status !== 0);
   $("show-stop").hidden = reply.where === null || state.largeFile !== null;
-  if (reply.where === null) {
-    $("where").textContent = "";
-    $("excerpt").replaceChildren();
-  } else {
-    const { line, column, excerpt } = reply.where;
-    $("where").textContent = `Reading stopped at line ${line}, column ${column} (${line}:${column}).`;
-    const mark = document.createElement("mark");
-    mark.textContent = excerpt[1];
-    $("excerpt").replaceChildren(excerpt[0], mark, excerpt[2]);
-  }
+  showStop($("where"), $("excerpt"), reply.where);
   $("result").classList.remove("stale-text");
+}
+
+// Where reading stopped, in words and marked in an excerpt of its line;
+// nothing when it did not stop.
+export function showStop(/** @type {HTMLElement} */ words, /** @type {HTMLElement} */ excerpt,
+                         /** @type {import("../common/protocol.js").Where | null} */ where) {
+  if (where === null) {
+    words.textContent = "";
+    excerpt.replaceChildren();
+    return;
+  }
+  const { line, column } = where;
+  words.textContent = `Reading stopped at line ${line}, column ${column} (${line}:${column}).`;
+  const mark = document.createElement("mark");
+  mark.textContent = where.excerpt[1];
+  excerpt.replaceChildren(where.excerpt[0], mark, where.excerpt[2]);
 }
 
 export function showOverview(/** @type {OverviewReply} */ reply) {

@@ -55,13 +55,16 @@ export const state = {
   // them.
   marksTouched: false,
 
-  // The second automaton, B: its generation, its bytes, and whether A's
+  // The second automaton, B: its generation, its bytes, where its reading
+  // stopped (null when it did not), and whether A's
   // and B's conversions are whole graphs from input without an error (the
   // questions about both need that); the runs the page can draw: A's on
   // the word, and A's on the common word.
   generationB: 0,
   /** @type {Uint8Array | null} */
   bBytes: null,
+  /** @type {import("../common/protocol.js").Where | null} */
+  whereB: null,
   usableA: false,
   usableB: false,
   /** @type {{ word: import("../common/protocol.js").Run | null, commonA: import("../common/protocol.js").Run | null }} */

@@ -81,6 +81,13 @@ describe("a word and a second automaton", () => {
     await openB(page, "1 0\n0 1 -1 0 & p0 x -1\n");
     assert.equal(await session.text("status-b"), "1");
     assert.match(await session.text("messages-b"), /^unknown character 0x78\nerror in automaton\n$/);
+    assert.equal(await session.text("where-b"), "Reading stopped at line 2, column 15 (2:15).");
+    assert.equal(await page.textContent("#excerpt-b mark"), "x");
+    await page.click("#show-stop-b");
+    assert.deepEqual(await page.evaluate(() => {
+      const box = document.getElementById("input-b");
+      return [document.activeElement === box, box.value.slice(box.selectionStart, box.selectionEnd)];
+    }), [true, "x"]);
     assert.equal(await session.text("intersection"), "");
     // B: always p0 and not p1, one set.
     await openB(page, "1 1\n0 1 0 -1 0 & p0 ! p1 -1\n");
