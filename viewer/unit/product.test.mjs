@@ -1,10 +1,11 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
+import { KeyIndex } from "../worker/emptiness.js";
 import { buildModel } from "../worker/model.js";
 import { acceptsWord, commonWord } from "../worker/product.js";
 import { readWord, WordError } from "../worker/word.js";
-import { compile, randomLabel } from "./formulas.mjs";
+import { compile, pigeonhole, randomLabel } from "./formulas.mjs";
 import { randomRecords, seeded, writeDot } from "./random.mjs";
 
 const digraph = (...lines) => `digraph g {\n${lines.map((l) => l + "\n").join("")}}\n`;
@@ -76,9 +77,56 @@ test("acceptsWord decides a table of words on a small automaton", () => {
   // The run's cycle starts where the word's does, and spans whole cycles of it.
   const two = acceptsWord(SMALL, readWord("p0 | p1; p1; cycle{p2; !p2}"));
   assert.deepEqual(two.run.steps.map((s) => s.letter), [0, 1, 2, 3]);
-  // Past the budget: undecided, with the pairs explored.
+  // Past the budget: undecided, with the pairs explored, on the fly and
+  // built whole.
   const over = acceptsWord(SMALL, readWord("cycle{true}"), { budget: { pairs: 1 } });
-  assert.deepEqual([over.verdict, over.reason], ["undecided", "undecided: 3 pairs explored, past the budget of 1 pair"]);
+  assert.deepEqual([over.verdict, over.reason], ["undecided", "undecided: 2 pairs explored, past the budget of 1 pair"]);
+  const overWhole = acceptsWord(SMALL, readWord("cycle{true}"), { budget: { pairs: 1 }, whole: true });
+  assert.deepEqual([overWhole.verdict, overWhole.reason], ["undecided", "undecided: 3 pairs explored, past the budget of 1 pair"]);
+});
+
+test("the search's index of pairs finds every key it was given, up to 2^53, and no other", () => {
+  const index = new KeyIndex();
+  const given = new Map();
+  const random = seeded(61);
+  // Keys that share their low or their high 32 bits, the largest, and
+  // random ones, enough to grow the table many times.
+  const keys = [0, 1, 2 ** 32, 2 ** 32 + 1, 2 ** 33 + 1, 2 ** 53 - 1, 2 ** 53 - 2 ** 32, 2 ** 52 + 1];
+  for (let k = 0; k < 50000; k++) keys.push(random.below(2 ** 20) * 2 ** 32 + random.below(2 ** 32), random.below(1 << 16));
+  for (const key of keys) {
+    if (given.has(key)) continue;
+    assert.equal(index.get(key), -1, `${key} before it was added`);
+    index.add(key, given.size);
+    given.set(key, given.size);
+  }
+  for (const [key, value] of given) assert.equal(index.get(key), value, String(key));
+  for (const key of [2, 2 ** 32 + 2, 2 ** 53 - 3]) if (!given.has(key)) assert.equal(index.get(key), -1, String(key));
+});
+
+test("the search on the fly stops at the first accepted cycle, and hands a pairing it cannot decide to the product built whole", () => {
+  // 0 loops in set 0, and leads into a chain of 2,000 states.
+  const chain = ['0[style=filled,label="0\\n0"];', '0->0[label="t"];', '0->1[label="t"];'];
+  for (let v = 1; v <= 2000; v++) chain.push(`${v}[label="${v}"];`, `${v}->${Math.min(v + 1, 2000)}[label="t"];`);
+  const long = buildModel(digraph(...chain), 1);
+  const fast = acceptsWord(long, readWord("cycle{true}"));
+  assert.deepEqual([fast.verdict, fast.explored, fast.run.cycle], ["accepted", 1, [0, 0]]);
+  assert.equal(acceptsWord(long, readWord("cycle{true}"), { whole: true }).explored, 2001);
+  // Accepting nothing, on the fly, with each reason.
+  const rows = [
+    ["cycle{p0}", "not accepted", "no reachable cycle"],
+    ["cycle{!p0}", "not accepted", "no reachable cycle meets every set"],
+  ];
+  const small = buildModel(digraph('0[style=filled,label="0"];', '0->1[label="p0"];', '0->0[label="!p0"];', '1[label="1\\n0"];'), 1);
+  for (const [text, verdict, reason] of rows) {
+    const got = acceptsWord(small, readWord(text));
+    assert.deepEqual([got.verdict, got.reason], [verdict, reason], text);
+  }
+  assert.equal(acceptsWord(buildModel(digraph('0[label="0"];', '0->0[label="t"];')), readWord("cycle{true}")).reason, "no initial state");
+  // A label the solver gives up on: only the product built whole can say
+  // that every accepted cycle needs it.
+  const hard = buildModel(digraph('0[style=filled,label="0"];', `0->0[label="${pigeonhole(11, 10)}"];`));
+  const got = acceptsWord(hard, readWord("cycle{true}"));
+  assert.deepEqual([got.verdict, got.reason], ["undecided", "every accepted cycle found needs a transition whose label is undecided"]);
 });
 
 test("commonWord decides a table of pairs, and its word is accepted by both", () => {
@@ -207,12 +255,12 @@ test("acceptsWord agrees with brute force on seeded random automata and words, a
     };
     const initial = [...Array(m.size).keys()].filter((v) => m.filled[v]).map((v) => v * length);
     const expected = bruteAccepts(nodes, initial, successors, (node) => setsOf(m, Math.floor(node / length)), m.setCount);
-    const result = acceptsWord(m, word);
-    assert.equal(result.verdict, expected ? "accepted" : "not accepted", text);
-    if (expected) {
-      accepted++;
-      checkRun(m, word, result.run);
+    for (const whole of [false, true]) {
+      const result = acceptsWord(m, word, { whole });
+      assert.equal(result.verdict, expected ? "accepted" : "not accepted", `${text}, built whole: ${whole}`);
+      if (expected) checkRun(m, word, result.run);
     }
+    if (expected) accepted++;
   }
   assert.ok(accepted > 150 && accepted < 1350, `${accepted} accepted`);
 });
@@ -241,10 +289,10 @@ test("commonWord agrees with brute force on seeded random pairs, and every commo
     const initial = nodes.filter((node) => a.filled[Math.floor(node / width)] && b.filled[node % width]);
     const sets = (node) => [...setsOf(a, Math.floor(node / width)), ...setsOf(b, node % width, a.setCount)];
     const expected = bruteAccepts(nodes, initial, successors, sets, a.setCount + b.setCount);
-    const result = commonWord(a, b);
-    assert.equal(result.verdict, expected ? "common" : "none");
-    if (expected) {
-      common++;
+    for (const whole of [false, true]) {
+      const result = commonWord(a, b, { whole });
+      assert.equal(result.verdict, expected ? "common" : "none", `built whole: ${whole}`);
+      if (!expected) continue;
       const word = readWord(result.word);
       for (const [model, run] of [[a, result.runA], [b, result.runB]]) {
         const accepted = acceptsWord(model, word);
@@ -253,6 +301,7 @@ test("commonWord agrees with brute force on seeded random pairs, and every commo
         assert.equal(run.cycle[0], run.cycle.at(-1));
       }
     }
+    if (expected) common++;
   }
   assert.ok(common > 25 && common < 900, `${common} common`);
 });

@@ -4,20 +4,23 @@
 // A product state is a pair; a product transition is a pair of transitions
 // whose labels (or label and letter) some assignment satisfies at once; it
 // is accepted under both conditions, as generalized Büchi over the union of
-// the sets. Only the part reachable from the initial pairs is built, up to
-// a budget of pairs and of time; past it the answer is "undecided", with
+// the sets. Only the part reachable from the initial pairs is explored, on
+// the fly (emptiness.js), up to a budget of pairs and of time; when that
+// search cannot decide, the reachable part is built whole and read as the
+// page reads an automaton. Past the budget the answer is "undecided", with
 // the number of pairs explored, never a guess.
 import { agree } from "../common/words.js";
 import { analyse } from "./acceptance.js";
+import { searchOnTheFly } from "./emptiness.js";
 import { groupEdges } from "./model.js";
 import { satisfy } from "./sat.js";
 import { assignmentLetter, writeWord } from "./word.js";
 
 /** @typedef {import("./word.js").Word} Word */
 
-// The product is built whole before it is read, so the budget bounds its
-// memory as well as its time: 2 million pairs and 20 million transitions
-// take about 400 MB.
+// The budget bounds the memory as well as the time: 2 million pairs take
+// about 150 MB on the fly, and with 20 million transitions about 400 MB
+// when the product is built whole.
 const DEFAULT_BUDGET = { pairs: 2_000_000, transitions: 20_000_000, ms: 10_000 };
 // How often the exploration looks at the clock and reports progress.
 const EVERY = 1 << 14;
@@ -46,28 +49,37 @@ function labelsOf(model) {
 }
 
 // Whether some assignment satisfies two compact formulas at once: those
-// numbered x among `xs` and y among `ys`, each pair decided once.
+// numbered x among `xs` and y among `ys`, each pair decided once (kept in
+// an array while the pairs are few enough, the product's inner loop).
 function jointly(xs, ys) {
+  const decide = (/** @type {number} */ x, /** @type {number} */ y) => satisfy(`&${xs[x]}${ys[y]}`);
+  if (xs.length * ys.length <= 1 << 22) {
+    const table = new Array(xs.length * ys.length).fill(null);
+    return (/** @type {number} */ x, /** @type {number} */ y) => {
+      const key = x * ys.length + y;
+      return table[key] ?? (table[key] = decide(x, y));
+    };
+  }
   const cache = new Map();
   return (/** @type {number} */ x, /** @type {number} */ y) => {
     const key = x * ys.length + y;
     let result = cache.get(key);
     if (result === undefined) {
-      result = satisfy(`&${xs[x]}${ys[y]}`);
+      result = decide(x, y);
       cache.set(key, result);
     }
     return result;
   };
 }
 
-// Explores the product from `initial` (keys), each key's successors given
-// by `expand(key, add)`, which calls add(targetKey, result, x, y) for each
-// product transition whose result (a satisfy() result) is not unsat, x and
-// y saying which transitions or letter it pairs. Returns the pairs
+// Builds the product whole from `initial` (keys), each key's successors
+// given by `expand(key, add)`, which calls add(targetKey, result, x, y) for
+// each product transition whose result (a satisfy() result) is not unsat,
+// x and y saying which transitions or letter it pairs. Returns the pairs
 // explored past the budget, else the product as a model for analyse() with
 // its keys and each transition's x and y.
-function explore({ initial, expand, tagsOf, setCount, budget, progress, keySpace }) {
-  const { pairs, transitions, ms } = { ...DEFAULT_BUDGET, ...budget };
+function explore({ initial, expand, setsOf, setCount, budget, progress, keySpace }) {
+  const { pairs, transitions, ms } = budget;
   const start = performance.now();
   // Pairs by key: a table when the keys are few enough, else a map.
   const dense = keySpace <= 1 << 24 ? new Int32Array(keySpace).fill(-1) : null;
@@ -124,7 +136,7 @@ function explore({ initial, expand, tagsOf, setCount, budget, progress, keySpace
   const filled = new Uint8Array(size);
   filled.fill(1, 0, initials);
   const model = {
-    setCount, size, filled, tags: keys.map(tagsOf), edgeCount, edgeSource, edgeTarget,
+    setCount, size, filled, tags: keys.map(setsOf), edgeCount, edgeSource, edgeTarget,
     outStart: out.start, outEdges: out.edges, inStart: into.start, inEdges: into.edges,
   };
   return { model, keys, results, xs, ys, explored: size };
@@ -140,27 +152,51 @@ function setsOf(model, shift = 0) {
   });
 }
 
-// A run found, as the page shows it: the lasso's product nodes and edges
-// (see analyse) mapped by `state(key)` and `step(info, result)`.
-function runOf(product, lasso, state, step) {
-  const { keys, results, xs, ys } = product;
+// A run found, as the page shows it: the lasso's pairs and steps (see
+// decide) mapped by `state(key)` and `step(x, y, result)`.
+function runOf(lasso, state, step) {
   return {
-    prefix: lasso.prefix.map((v) => state(keys[v])),
-    cycle: lasso.cycle.map((v) => state(keys[v])),
-    steps: lasso.edges.map((e) => step(xs[e], ys[e], results[e])),
+    prefix: lasso.prefix.map(state),
+    cycle: lasso.cycle.map(state),
+    steps: lasso.steps.map((s) => step(s.x, s.y, s.result)),
   };
 }
 
-// The answer for an explored product when it accepts nothing or cannot
-// say (`rejected`: the verdict for nothing accepted), or its accepted
-// lasso.
-function reading(product, rejected) {
+// Decides the product `question` (see explore): on the fly, and when that
+// cannot decide (or `whole`), built whole and read. Returns { answer } when
+// it accepts nothing (`rejected`: the verdict for that) or cannot say, else
+// { lasso: { prefix, cycle (keys; the cycle's first equal to its last),
+// steps: { x, y, result } per transition, prefix then cycle }, explored }.
+function decide(question, rejected, whole) {
+  const budget = { ...DEFAULT_BUDGET, ...question.budget };
+  const { candidates, candidate } = question;
+  const expand = (key, add) => {
+    const n = candidates(key);
+    for (let k = 0; k < n; k++) candidate(key, k, add);
+  };
+  question = { ...question, expand };
+  const started = performance.now();
+  const fast = whole ? null : searchOnTheFly({ ...question, budget });
+  if (fast !== null) {
+    if (fast.over !== undefined) return { answer: undecidedBy(fast) };
+    if (fast.none !== undefined) return { answer: { verdict: rejected, reason: fast.none, explored: fast.explored } };
+    return { lasso: fast.lasso, explored: fast.explored };
+  }
+  const product = explore({ ...question, budget: { ...budget, ms: budget.ms - (performance.now() - started) } });
   if (product.model === undefined) return { answer: undecidedBy(product) };
   const { verdict, reason, lasso } = analyse(product.model, product.results);
   const explored = product.explored;
   if (verdict === "none") return { answer: { verdict: rejected, reason, explored } };
   if (verdict === "undecided") return { answer: { verdict, reason, explored } };
-  return { lasso };
+  const { keys, results, xs, ys } = product;
+  return {
+    explored,
+    lasso: {
+      prefix: lasso.prefix.map((v) => keys[v]),
+      cycle: lasso.cycle.map((v) => keys[v]),
+      steps: lasso.edges.map((e) => ({ x: xs[e], y: ys[e], result: results[e] })),
+    },
+  };
 }
 
 const count = (n, one) => `${n.toLocaleString("en")} ${agree(n, one)}`;
@@ -175,7 +211,7 @@ const undecidedBy = (product) => ({ verdict: "undecided", reason: `undecided: ${
 // one state, at or after the word's cycle begins, and spans a whole number
 // of its cycles), steps: { from, to, letter (its index in the word,
 // prefix then cycle), label, assignment (a Map satisfying both) } } }.
-export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, progress = null } = {}) {
+export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, progress = null, whole = false } = {}) {
   const letters = [...word.prefix, ...word.cycle];
   const length = letters.length;
   const next = (i) => (i + 1 < length ? i + 1 : word.prefix.length);
@@ -184,30 +220,32 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
   const sets = setsOf(model);
   const initial = [];
   for (let v = 0; v < model.size; v++) if (model.filled[v]) initial.push(v * length);
-  const product = explore({
+  const found = decide({
     initial,
     keySpace: model.size * length,
     setCount: model.setCount,
-    tagsOf: (key) => sets[Math.floor(key / length)],
+    setsOf: (key) => sets[Math.floor(key / length)],
     budget,
     progress,
-    expand: (key, add) => {
+    candidates: (key) => {
+      const v = Math.floor(key / length);
+      return model.outStart[v + 1] - model.outStart[v];
+    },
+    candidate: (key, n, add) => {
       const v = Math.floor(key / length);
       const i = key % length;
-      for (let k = model.outStart[v]; k < model.outStart[v + 1]; k++) {
-        const e = model.outEdges[k];
-        const result = joint(i, labels.of[e]);
-        if (result.status !== "unsat") add(model.edgeTarget[e] * length + next(i), result, e, i);
-      }
+      const e = model.outEdges[model.outStart[v] + n];
+      const result = joint(i, labels.of[e]);
+      if (result.status !== "unsat") add(model.edgeTarget[e] * length + next(i), result, e, i);
     },
-  });
-  const { answer, lasso } = reading(product, "not accepted");
-  if (answer) return answer;
-  const run = runOf(product, lasso, (key) => model.ids[Math.floor(key / length)], (e, i, result) => ({
+  }, "not accepted", whole);
+  if (found.answer) return found.answer;
+  const lasso = found.lasso;
+  const run = runOf(lasso, (key) => model.ids[Math.floor(key / length)], (e, i, result) => ({
     from: model.ids[model.edgeSource[e]], to: model.ids[model.edgeTarget[e]], letter: i, label: model.labels[e],
     assignment: result.assignment,
   }));
-  return { verdict: "accepted", reason: "an accepted run", explored: product.explored, run };
+  return { verdict: "accepted", reason: "an accepted run", explored: found.explored, run };
 }
 
 // Whether `a` and `b` accept a common word. Returns { verdict: "common" |
@@ -215,7 +253,7 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
 // syntax word.js reads, each letter an assignment written as a conjunction
 // of literals), runA and runB ({ prefix, cycle } of state numbers), steps:
 // { a: [from, to, label], b: [from, to, label], letter } }.
-export function commonWord(a, b, { budget = {}, progress = null } = {}) {
+export function commonWord(a, b, { budget = {}, progress = null, whole = false } = {}) {
   const width = b.size;
   const [labelsA, labelsB] = [labelsOf(a), labelsOf(b)];
   const joint = jointly(labelsA.texts, labelsB.texts);
@@ -225,34 +263,38 @@ export function commonWord(a, b, { budget = {}, progress = null } = {}) {
     if (!a.filled[v]) continue;
     for (let w = 0; w < b.size; w++) if (b.filled[w]) initial.push(v * width + w);
   }
-  const product = explore({
+  const found = decide({
     initial,
     keySpace: a.size * b.size,
     setCount: a.setCount + b.setCount,
-    tagsOf: (key) => {
+    setsOf: (key) => {
       const x = setsA[Math.floor(key / width)];
       const y = setsB[key % width];
       return y.length === 0 ? x : x.length === 0 ? y : [...x, ...y];
     },
     budget,
     progress,
-    expand: (key, add) => {
+    // The pairs of A's transitions from v with B's from w, B's varying
+    // fastest.
+    candidates: (key) => {
       const v = Math.floor(key / width);
       const w = key % width;
-      for (let k = a.outStart[v]; k < a.outStart[v + 1]; k++) {
-        const e = a.outEdges[k];
-        for (let j = b.outStart[w]; j < b.outStart[w + 1]; j++) {
-          const f = b.outEdges[j];
-          const result = joint(labelsA.of[e], labelsB.of[f]);
-          if (result.status !== "unsat") add(a.edgeTarget[e] * width + b.edgeTarget[f], result, e, f);
-        }
-      }
+      return (a.outStart[v + 1] - a.outStart[v]) * (b.outStart[w + 1] - b.outStart[w]);
     },
-  });
-  const { answer, lasso } = reading(product, "none");
-  if (answer) return answer;
+    candidate: (key, n, add) => {
+      const v = Math.floor(key / width);
+      const w = key % width;
+      const fromB = b.outStart[w + 1] - b.outStart[w];
+      const e = a.outEdges[a.outStart[v] + Math.floor(n / fromB)];
+      const f = b.outEdges[b.outStart[w] + (n % fromB)];
+      const result = joint(labelsA.of[e], labelsB.of[f]);
+      if (result.status !== "unsat") add(a.edgeTarget[e] * width + b.edgeTarget[f], result, e, f);
+    },
+  }, "none", whole);
+  if (found.answer) return found.answer;
+  const lasso = found.lasso;
   const pair = (key) => [a.ids[Math.floor(key / width)], b.ids[key % width]];
-  const run = runOf(product, lasso, pair, (e, f, result) => ({
+  const run = runOf(lasso, pair, (e, f, result) => ({
     a: [a.ids[a.edgeSource[e]], a.ids[a.edgeTarget[e]], a.labels[e]],
     b: [b.ids[b.edgeSource[f]], b.ids[b.edgeTarget[f]], b.labels[f]],
     letter: assignmentLetter(result.assignment),
@@ -260,7 +302,7 @@ export function commonWord(a, b, { budget = {}, progress = null } = {}) {
   const letters = run.steps.map((s) => s.letter);
   const cut = lasso.prefix.length;
   return {
-    verdict: "common", reason: "a common accepted word", explored: product.explored,
+    verdict: "common", reason: "a common accepted word", explored: found.explored,
     word: writeWord(letters.slice(0, cut), letters.slice(cut)),
     runA: { prefix: run.prefix.map((p) => p[0]), cycle: run.cycle.map((p) => p[0]) },
     runB: { prefix: run.prefix.map((p) => p[1]), cycle: run.cycle.map((p) => p[1]) },

@@ -1,0 +1,290 @@
+// An emptiness check on the fly for a product (see product.js): a
+// depth-first search from the initial pairs that keeps, for each pair it
+// has seen, its key and whether its component is finished, and no
+// transitions. Components are found as cycles close (each open component's
+// root on a stack, with the union of the sets its pairs are in), so the
+// search stops at the first cycle that meets every set, however large the
+// rest of the product. A pair's successors are asked of `expand` again when
+// the accepted cycle is written out.
+//
+// It decides only over transitions whose pairing is certainly satisfiable.
+// When it finds no accepted cycle but met a pairing it could not decide, or
+// when there are more sets than a mask holds, it says so (null) and the
+// caller builds the product whole and reads it as the page reads an
+// automaton.
+
+import { agree } from "../common/words.js";
+
+// Sets as bits of a small integer.
+const MAX_SETS = 30;
+// How often the search looks at the clock and reports progress.
+const EVERY = 1 << 14;
+
+const count = (n, one) => `${n.toLocaleString("en")} ${agree(n, one)}`;
+
+// A growable array of numbers.
+class Numbers {
+  /** @param {Int32ArrayConstructor | Uint8ArrayConstructor | Float64ArrayConstructor} Type */
+  constructor(Type = Int32Array) {
+    this.Type = Type;
+    /** @type {Int32Array | Uint8Array | Float64Array} */
+    this.items = new Type(1024);
+    this.length = 0;
+  }
+
+  push(/** @type {number} */ x) {
+    if (this.length === this.items.length) {
+      const bigger = new this.Type(2 * this.length);
+      bigger.set(this.items);
+      this.items = bigger;
+    }
+    this.items[this.length++] = x;
+  }
+}
+
+// Numbers below 2^53 to the order in which they were added: open
+// addressing with linear probing, at most half full (a Map holding millions
+// of numbers is several times slower, and larger).
+export class KeyIndex {
+  constructor() {
+    this.bits = 10;
+    this.keys = new Float64Array(1 << this.bits).fill(-1);
+    this.values = new Int32Array(1 << this.bits);
+    this.size = 0;
+  }
+
+  // The slot of `key`, or of the empty place where it would go.
+  slot(/** @type {number} */ key) {
+    const mask = (1 << this.bits) - 1;
+    // The low and the high 32 bits, mixed, and their top bits taken.
+    const mixed = Math.imul((key >>> 0) ^ Math.imul((key / 4294967296) >>> 0, 0x27d4eb2d), 0x9e3779b1);
+    let at = (mixed >>> (32 - this.bits)) & mask;
+    while (this.keys[at] !== key && this.keys[at] !== -1) at = (at + 1) & mask;
+    return at;
+  }
+
+  get(/** @type {number} */ key) {
+    const at = this.slot(key);
+    return this.keys[at] === -1 ? -1 : this.values[at];
+  }
+
+  // Adds `key`, which is not there yet, as `value`.
+  add(/** @type {number} */ key, /** @type {number} */ value) {
+    if (2 * (this.size + 1) > 1 << this.bits) {
+      const [keys, values] = [this.keys, this.values];
+      this.bits++;
+      this.keys = new Float64Array(1 << this.bits).fill(-1);
+      this.values = new Int32Array(1 << this.bits);
+      for (let k = 0; k < keys.length; k++) {
+        if (keys[k] === -1) continue;
+        const at = this.slot(keys[k]);
+        this.keys[at] = keys[k];
+        this.values[at] = values[k];
+      }
+    }
+    const at = this.slot(key);
+    this.keys[at] = key;
+    this.values[at] = value;
+    this.size++;
+  }
+}
+
+// Searches the product given by `initial` (keys), `candidates(key)` (how
+// many transitions from `key` might pair), `candidate(key, n, add)` (calls
+// add(targetKey, result, x, y) when the n-th of them is a transition,
+// result being a satisfy() result that is not unsat), `expand(key, add)`
+// (the same for all of them), `setsOf(key)` (the sets below `setCount` the
+// pair is in) and `keySpace` (keys are below it). Returns null when it
+// cannot decide (see above), else { explored (pairs seen), and one of: over
+// (the budget passed, in words); none (a reason); lasso: { prefix, cycle
+// (keys, the cycle's first equal to its last), steps: { x, y, result } per
+// transition, prefix then cycle } }.
+export function searchOnTheFly({ initial, candidates, candidate, expand, setsOf, setCount, keySpace, budget, progress = null }) {
+  if (setCount > MAX_SETS) return null;
+  const all = (1 << setCount) - 1;
+  const start = performance.now();
+
+  // Pairs by key (a table when the keys are few enough, else a hash), in
+  // the order first seen, which is the search's order.
+  const dense = keySpace <= 1 << 24 ? new Int32Array(keySpace).fill(-1) : null;
+  const index = new KeyIndex();
+  const keys = [];
+  const indexOf = (key) => (dense !== null ? dense[key] : index.get(key));
+  const finished = new Numbers(Uint8Array);
+  const maskOf = (key) => {
+    let mask = 0;
+    for (const s of setsOf(key)) mask |= 1 << s;
+    return mask;
+  };
+
+  // The open components' roots, each with the sets met in it; the pairs of
+  // open components, in the order seen; the search's path, each pair with
+  // the next of its candidates to try and their number.
+  const roots = new Numbers();
+  const rootSets = new Numbers();
+  const open = new Numbers();
+  const path = new Numbers();
+  const next = new Numbers();
+  const end = new Numbers();
+  let undecided = false;
+  let cycles = false;
+
+  // The target of the candidate just tried, or -1.
+  let got = -1;
+  const take = (key, result) => {
+    if (result.status === "sat") got = key;
+    else undecided = true;
+  };
+  const enter = (key) => {
+    const v = keys.push(key) - 1;
+    if (dense !== null) dense[key] = v;
+    else index.add(key, v);
+    finished.push(0);
+    roots.push(v);
+    rootSets.push(maskOf(key));
+    open.push(v);
+    path.push(v);
+    next.push(0);
+    end.push(candidates(key));
+  };
+
+  // Past the budget after the pair just seen: how, in words, else null.
+  const past = () => {
+    if (keys.length > budget.pairs) return count(budget.pairs, "pair");
+    if (keys.length % EVERY === 0) {
+      if (performance.now() - start > budget.ms) return `${budget.ms / 1000} s`;
+      progress?.(keys.length);
+    }
+    return null;
+  };
+
+  for (const first of initial) {
+    if (indexOf(first) !== -1) continue;
+    enter(first);
+    let over = past();
+    if (over !== null) return { explored: keys.length, over };
+    while (path.length > 0) {
+      const top = path.length - 1;
+      if (next.items[top] < end.items[top]) {
+        got = -1;
+        candidate(keys[path.items[top]], next.items[top]++, take);
+        if (got === -1) continue;
+        const key = got;
+        const w = indexOf(key);
+        if (w === -1) {
+          enter(key);
+          over = past();
+          if (over !== null) return { explored: keys.length, over };
+        } else if (finished.items[w] === 0) {
+          // A cycle closes: the components from w's on are one.
+          cycles = true;
+          let sets = 0;
+          while (roots.items[roots.length - 1] > w) {
+            roots.length--;
+            sets |= rootSets.items[--rootSets.length];
+          }
+          rootSets.items[rootSets.length - 1] |= sets;
+          if (rootSets.items[rootSets.length - 1] === all) {
+            const root = roots.items[roots.length - 1];
+            const members = new Uint8Array(keys.length);
+            for (let k = open.length - 1; k >= 0 && open.items[k] >= root; k--) members[open.items[k]] = 1;
+            return { explored: keys.length, lasso: lassoIn(members) };
+          }
+        }
+      } else {
+        // v's successors are all tried: when v is its component's root, the
+        // component is finished.
+        const v = path.items[top];
+        path.length--;
+        next.length--;
+        end.length--;
+        if (roots.items[roots.length - 1] === v) {
+          roots.length--;
+          rootSets.length--;
+          let u;
+          do {
+            u = open.items[--open.length];
+            finished.items[u] = 1;
+          } while (u !== v);
+        }
+      }
+    }
+  }
+  if (undecided) return null;
+  return { explored: keys.length, none: initial.length === 0 ? "no initial state"
+    : cycles ? "no reachable cycle meets every set" : "no reachable cycle" };
+
+  // The accepted lasso through the component `members`: the shortest path
+  // from an initial pair to it, then from where it enters to the nearest
+  // pair of a set not met yet, and so on, and back, over the pairs seen.
+  function lassoIn(members) {
+    const parent = new Int32Array(keys.length);
+    const stamp = new Int32Array(keys.length);
+    const steps = new Array(keys.length);
+    let round = 0;
+    // The shortest path from one of `from` (pair indices) to a pair for
+    // which `goal` holds, through pairs for which `within` holds: { start,
+    // pairs (those after the start), steps }.
+    const shortest = (from, within, goal) => {
+      round++;
+      const queue = [...from];
+      for (const v of from) {
+        stamp[v] = round;
+        parent[v] = -1;
+      }
+      for (let head = 0; head < queue.length; head++) {
+        const v = queue[head];
+        let hit = null;
+        expand(keys[v], (key, result, x, y) => {
+          const w = indexOf(key);
+          if (hit !== null || w === -1 || result.status !== "sat" || !within(w)) return;
+          if (goal(w)) {
+            hit = { w, step: { x, y, result } };
+          } else if (stamp[w] !== round) {
+            stamp[w] = round;
+            parent[w] = v;
+            steps[w] = { x, y, result };
+            queue.push(w);
+          }
+        });
+        const found = /** @type {{ w: number, step: object } | null} */ (hit);
+        if (found !== null) {
+          const pairs = [found.w];
+          const taken = [found.step];
+          let u = v;
+          for (; parent[u] !== -1; u = parent[u]) {
+            pairs.push(u);
+            taken.push(steps[u]);
+          }
+          return { start: u, pairs: pairs.reverse(), steps: taken.reverse() };
+        }
+      }
+      throw new Error("no path inside a component");
+    };
+
+    const initials = initial.map(indexOf).filter((v) => v !== -1);
+    const inside = (w) => members[w] === 1;
+    let entry = initials.find(inside);
+    let prefix = [];
+    let prefixSteps = [];
+    if (entry === undefined) {
+      const part = shortest(initials, () => true, inside);
+      entry = part.pairs.at(-1);
+      prefix = [part.start, ...part.pairs.slice(0, -1)];
+      prefixSteps = part.steps;
+    }
+    const cycle = [entry];
+    const cycleSteps = [];
+    const follow = (part) => {
+      cycle.push(...part.pairs);
+      cycleSteps.push(...part.steps);
+    };
+    let missing = all & ~maskOf(keys[entry]);
+    while (missing !== 0) {
+      follow(shortest([cycle.at(-1)], inside, (w) => (maskOf(keys[w]) & missing) !== 0));
+      missing &= ~maskOf(keys[cycle.at(-1)]);
+    }
+    follow(shortest([cycle.at(-1)], inside, (w) => w === entry));
+    return { prefix: prefix.map((v) => keys[v]), cycle: cycle.map((v) => keys[v]), steps: [...prefixSteps, ...cycleSteps] };
+  }
+}
