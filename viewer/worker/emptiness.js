@@ -13,14 +13,12 @@
 // caller builds the product whole and reads it as the page reads an
 // automaton.
 
-import { agree } from "../common/words.js";
+import { counted } from "../common/words.js";
 
 // Sets as bits of a small integer.
 const MAX_SETS = 30;
 // How often the search looks at the clock and reports progress.
 const EVERY = 1 << 14;
-
-const count = (n, one) => `${n.toLocaleString("en")} ${agree(n, one)}`;
 
 // A growable array of numbers.
 class Numbers {
@@ -150,7 +148,7 @@ export function searchOnTheFly({ initial, candidates, candidate, expand, setsOf,
 
   // Past the budget after the pair just seen: how, in words, else null.
   const past = () => {
-    if (keys.length > budget.pairs) return count(budget.pairs, "pair");
+    if (keys.length > budget.pairs) return counted(budget.pairs, "pair");
     if (keys.length % EVERY === 0) {
       if (performance.now() - start > budget.ms) return `${budget.ms / 1000} s`;
       progress?.(keys.length);

@@ -9,7 +9,7 @@
 // search cannot decide, the reachable part is built whole and read as the
 // page reads an automaton. Past the budget the answer is "undecided", with
 // the number of pairs explored, never a guess.
-import { agree } from "../common/words.js";
+import { counted } from "../common/words.js";
 import { analyse } from "./acceptance.js";
 import { searchOnTheFly } from "./emptiness.js";
 import { groupEdges } from "./model.js";
@@ -120,8 +120,8 @@ function explore({ initial, expand, setsOf, setCount, budget, progress, keySpace
     results.push(result);
   };
   for (; from < keys.length; from++) {
-    if (keys.length > pairs) return { explored: keys.length, over: count(pairs, "pair") };
-    if (edgeCount > transitions) return { explored: keys.length, over: count(transitions, "transition") };
+    if (keys.length > pairs) return { explored: keys.length, over: counted(pairs, "pair") };
+    if (edgeCount > transitions) return { explored: keys.length, over: counted(transitions, "transition") };
     if ((from & (EVERY - 1)) === 0 && from > 0) {
       if (performance.now() - start > ms) return { explored: keys.length, over: `${ms / 1000} s` };
       progress?.(keys.length);
@@ -199,8 +199,7 @@ function decide(question, rejected, whole) {
   };
 }
 
-const count = (n, one) => `${n.toLocaleString("en")} ${agree(n, one)}`;
-const undecidedBy = (product) => ({ verdict: "undecided", reason: `undecided: ${count(product.explored, "pair")} explored, ` +
+const undecidedBy = (product) => ({ verdict: "undecided", reason: `undecided: ${counted(product.explored, "pair")} explored, ` +
   `past the budget of ${product.over}`, explored: product.explored });
 
 // Whether `model` accepts `word` (see word.js): some run reads, at each step,
