@@ -173,7 +173,7 @@ export {};
  *   | (Generations & { type: "word-error", id: number, column: number, expected: string })
  *   | (Generations & { type: "progress", id: number, explored: number })
  *   | (Generations & { type: "common", id: number, verdict: "common" | "none" | "undecided", reason: string, explored: number,
- *       word: string | null, runA: Run | null, runB: Run | null })
+ *       elapsed: number, word: string | null, runA: Run | null, runB: Run | null })
  *   | (Generations & { type: "diff", id: number, sentence: string, lists: { statesAdded: string, statesRemoved: string,
  *       statesChanged: string, transitionsAdded: string, transitionsRemoved: string } })
  *   | (Generations & Omit<ViewDotReply, "type" | "generation" | "token" | "request"> & { type: "diff-view", id: number })

@@ -222,8 +222,9 @@ function answered(/** @type {CompareReply} */ reply) {
     $("intersection").textContent = `${said[reply.verdict]}${reply.verdict === "none" ? ` (${reply.reason})` : ""}` +
       `${reply.word ? `: ${reply.word}` : ""}.`;
     $("intersection").className = reply.verdict;
-    // For the benchmark: the pairs the search explored.
+    // For the benchmark: the pairs the search explored, and its time in the worker.
     $("intersection").dataset.explored = String(reply.explored);
+    $("intersection").dataset.searchMs = reply.elapsed.toFixed(1);
     if (reply.word !== null) {
       $("intersection").dataset.word = reply.word;
       state.runs.commonA = reply.runA;

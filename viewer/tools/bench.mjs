@@ -275,7 +275,10 @@ for (let run = 0; run < runs; run++) {
     const explored = Number(await page.getAttribute("#intersection", "data-explored"));
     const name = a === 1000 ? 1000 : 10000;
     record(`common ${name}`, t.common);
-    record(`common ${name} pairs/s`, explored / (t.common / 1000));
+    // The search's own rate, from the worker's time for it (B's conversion
+    // and the differences come first).
+    const searchMs = Number(await page.getAttribute("#intersection", "data-search-ms"));
+    record(`common ${name} pairs/s`, explored / (searchMs / 1000));
     record(`common ${name} said`, await page.textContent("#intersection"));
     record(`common gap ${name}`, t.longest);
   }
@@ -314,7 +317,7 @@ const rows = [
   ["same, 5,000 states", `${median(figures["text box like 5000"]).toFixed(2)} (${ms("text box like 5000 ms")})`, "≤ 1.3"],
   ["a word of length 10 on 100,000 states: Enter → verdict", s("word 100k"), "≤ 1 s"],
   ["two random 1,000 / 5,000: B opened → common word or none", `${s("common 1000")} (${figures["common 1000 said"].at(-1).split(/[:(]/)[0].trim()})`, "≤ 1 s"],
-  ["two random 10,000 / 50,000 (one proposition a label, nothing accepted): B opened → decided or undecided",
+  ["two random 10,000 / 50,000 (one proposition a label, nothing accepted): B opened → decided or undecided; pairs a second in the search",
    `${s("common 10000")} (${figures["common 10000 said"].at(-1).split(":")[1]?.trim().split(",")[0] ?? "decided"}), ${Math.round(median(figures["common 10000 pairs/s"])).toLocaleString("en")} pairs/s`,
    "≤ 10 s, ≥ 1,000,000 pairs/s"],
   ["two random 100,000 / 500,000: B opened → the differences", s("diff 100k"), "≤ 2 s"],
