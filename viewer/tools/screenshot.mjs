@@ -41,6 +41,9 @@ if (automaton) {
     n = await drawings();
     await tab.click(ready);
     await drawn(n);
+    // The side panel shows the answer the drawing is of.
+    await tab.evaluate((id) => document.getElementById(id).scrollIntoView({ block: "start" }),
+                       kind === "common" ? "intersection" : "diff");
   }
 }
 await tab.screenshot({ path: output });

@@ -37,6 +37,18 @@ test("differences: states added, removed and changed, transitions as a multiset,
                       '1[label="1\\n0,1",color="#d97706",penwidth=2.5,peripheries=2];', '0[label="0",style=filled];']) {
     assert.ok(lines.includes(line), line);
   }
+  // A state's self-loops drawn on different sides: the removed and the
+  // added, the removed and the one in both.
+  const loopsA = buildModel(digraph('0[label="0"];', '0->0[label="p0"];', '1[label="1"];', '1->1[label="t"];', '1->1[label="t"];'));
+  const loopsB = buildModel(digraph('0[label="0"];', '0->0[label="p1"];', '1[label="1"];', '1->1[label="t"];'));
+  const loopLines = differenceView(loopsA, loopsB, differences(loopsA, loopsB), { cap: 150, edgeCap: 400, labels: "written" })
+    .dot.split("\n").filter((line) => line.includes("->"));
+  assert.deepEqual(loopLines, [
+    '0->0[label="p0",color="#b91c1c",fontcolor="#b91c1c",style=dashed,tailport=n,headport=n];',
+    '1->1[label="t",color="#b91c1c",fontcolor="#b91c1c",style=dashed,tailport=n,headport=n];',
+    '1->1[label="t",tailport=s,headport=s];',
+    '0->0[label="p1",color="#15803d",fontcolor="#15803d",penwidth=2,tailport=s,headport=s];',
+  ]);
   // Capped: the states that differ with the lowest numbers, the rest on stubs.
   const capped = differenceView(a, b, d, { cap: 2, edgeCap: 400 });
   assert.deepEqual([capped.states, capped.cut, capped.transitions, capped.leftOut], [[0, 1], 3, 2, 2]);

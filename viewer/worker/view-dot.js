@@ -22,8 +22,12 @@ const LASSO_COLOUR = "#e67e00";
 const UNUSABLE_COLOUR = "#999999";
 const CENTRE_COLOUR = "#2563eb";
 // The sides a state's self-loops take when it has more than one, so that
-// their labels do not lie on each other.
+// their labels do not lie on each other: the attributes for its k-th.
 const LOOP_SIDES = ["n", "s", "e", "w", "ne", "se", "nw", "sw"];
+export const loopSide = (/** @type {number} */ k) => {
+  const side = LOOP_SIDES[k % LOOP_SIDES.length];
+  return `tailport=${side},headport=${side}`;
+};
 
 // Readable labels, made once per label text (`cache` keeps them across
 // views; it is dropped when it grows large).
@@ -160,21 +164,18 @@ export function viewDot(model, request, reading = null) {
   }
   // Each state's self-loops among the drawn transitions, for their sides.
   const loops = new Map();
-  const loopSide = new Map();
+  const loopNumber = new Map();
   for (const e of edges) {
     const v = model.edgeSource[e];
     if (v !== model.edgeTarget[e]) continue;
     const k = loops.get(v) ?? 0;
     loops.set(v, k + 1);
-    loopSide.set(e, k);
+    loopNumber.set(e, k);
   }
   const labelOf = request.labels === "written" ? (e) => model.labels[e] : (e) => readableLabel(model.labels[e]);
   const edgeLine = (e, attribute) => {
     const attributes = [`${attribute}="${labelOf(e)}"`];
-    if (loopSide.has(e) && loops.get(model.edgeSource[e]) > 1) {
-      const side = LOOP_SIDES[loopSide.get(e) % LOOP_SIDES.length];
-      attributes.push(`tailport=${side}`, `headport=${side}`);
-    }
+    if (loopNumber.has(e) && loops.get(model.edgeSource[e]) > 1) attributes.push(loopSide(loopNumber.get(e)));
     if (highlighted.has(e)) attributes.push(`color="${LASSO_COLOUR}"`, "penwidth=2.5", `fontcolor="${LASSO_COLOUR}"`);
     else if (marks !== null && marks.unusable[e]) attributes.push("style=dashed", `color="${UNUSABLE_COLOUR}"`, `fontcolor="${UNUSABLE_COLOUR}"`);
     return `${model.ids[model.edgeSource[e]]}->${model.ids[model.edgeTarget[e]]}[${attributes.join(",")}];`;
