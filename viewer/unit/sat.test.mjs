@@ -63,6 +63,9 @@ test("satisfy decides a table of labels", () => {
     ["e p1 \n ! p1 ", "unsat"],
     ["|t p0", "sat"],
     ["!!!!!!t", "sat", []],
+    // Satisfiable only with both p3 and p4 decided: a search that left
+    // two propositions open would read them false and break |p3p4.
+    ["&&&&|p3!p3|p3p4|p4!p0|p4p3|!p0!p4", "sat"],
     [pigeonhole(5, 4), "unsat"],
     [pigeonhole(5, 5), "sat"],
     [`${"!".repeat(deep)}p0`, "sat", [[0, true]]],
@@ -97,6 +100,16 @@ test("satisfy says undecided at its limits and rejects what is not a formula", (
   const parity = `!e${chain(ps)}${chain([...ps.filter((_, i) => i % 2 === 0), ...ps.filter((_, i) => i % 2 === 1)])}`;
   assert.equal(satisfy(parity).status, "unsat");
   assert.deepEqual(satisfy(parity, { methods: ["search"], visits: 100000 }), { status: "undecided", assignment: new Map(), reason: "search too long" });
+  // Each method alone, and none that can decide: the text table holds at
+  // most five propositions, the diagram its node limit.
+  const none = { status: "undecided", assignment: new Map(), reason: "no method given decides it" };
+  const six = "&&&&&p0p1p2p3p4!p5";
+  const sixAssignment = new Map([[0, true], [1, true], [2, true], [3, true], [4, true], [5, false]]);
+  assert.deepEqual(satisfy("&p0!p1", { methods: ["text table"] }), { status: "sat", assignment: new Map([[0, true], [1, false]]) });
+  assert.deepEqual(satisfy(six, { methods: ["text table"] }), none);
+  assert.deepEqual(satisfy(six, { methods: ["diagram"] }), { status: "sat", assignment: sixAssignment });
+  assert.deepEqual(satisfy(six, { methods: ["diagram"], bddNodes: 2 }), none);
+  assert.deepEqual(satisfy(six, { methods: [] }), none);
   for (const label of ["", " ", "&p0", "p", "p-", "p 1x", "x", "T", "tt", "!", "p2147483648", "p-2147483649", '"']) {
     assert.throws(() => satisfy(label), SyntaxError, JSON.stringify(label));
   }
@@ -154,6 +167,8 @@ test("the solver agrees with all assignments on larger random labels, through re
       else assert.equal(result.status, "unsat", label);
     }
   }
+  assert.ok(solverStats.searches >= before.searches + 500, `${solverStats.searches - before.searches} searches`);
+  assert.ok(solverStats.conflicts >= before.conflicts + 500, `${solverStats.conflicts - before.conflicts} conflicts`);
   assert.ok(solverStats.restarts >= before.restarts + 100, `${solverStats.restarts - before.restarts} restarts`);
   assert.ok(solverStats.rescales >= before.rescales + 100, `${solverStats.rescales - before.rescales} rescalings`);
 });
