@@ -171,7 +171,7 @@ export {};
  * @typedef {({ type: "converted-b", generation: number, status: number, messages: string, where: Where | null, complete: boolean })
  *   | (Generations & { type: "word", id: number, a: WordAnswer | null, b: WordAnswer | null })
  *   | (Generations & { type: "word-error", id: number, column: number, expected: string })
- *   | (Generations & { type: "progress", id: number, explored: number })
+ *   | (Generations & { type: "progress", id: number, question: "word" | "common", explored: number })
  *   | (Generations & { type: "common", id: number, verdict: "common" | "none" | "undecided", reason: string, explored: number,
  *       elapsed: number, word: string | null, runA: Run | null, runB: Run | null })
  *   | (Generations & { type: "diff", id: number, sentence: string, lists: { statesAdded: string, statesRemoved: string,

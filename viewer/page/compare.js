@@ -5,6 +5,7 @@
 // runs), and what changed from A to B. The comparison worker answers them
 // all (worker/compare.js); each reply is shown only when it is about the
 // A and B shown and is the latest of its kind.
+import { counted } from "../common/words.js";
 import { $, inlinedWorker, text, utf8 } from "./dom.js";
 import { showStop } from "./reading.js";
 import { state } from "./state.js";
@@ -23,9 +24,14 @@ let worker;
 // The latest request of each kind, by id; 0 for none.
 const latest = { word: 0, common: 0, diff: 0, "diff-view": 0 };
 let ids = 0;
-// A common-word search is running: the worker answers nothing else until
-// it ends, so a new input stops it (by starting the worker afresh).
-let searching = false;
+// The questions asked and not answered yet, by id. A word or a common word
+// can take the worker up to its budget, and it answers nothing else
+// meanwhile, so a new input stops such a search (by starting the worker
+// afresh), and so does Cancel, after which the other questions are asked
+// of the new worker again.
+/** @type {Map<number, CompareRequest>} */
+const outstanding = new Map();
+const searching = () => [...outstanding.values()].some((m) => m.type === "word" || m.type === "common");
 // What the worker knows of A and B: their latest inputs, sent again to a
 // worker started afresh after a Cancel.
 const inputs = { a: null, b: null };
@@ -44,12 +50,12 @@ const post = (message) => worker.postMessage(message);
 
 // An input for the worker, which a search in progress would keep waiting.
 function send(/** @type {CompareRequest} */ input) {
-  if (!searching) {
+  if (!searching()) {
     post(input);
     return;
   }
   worker.terminate();
-  searching = false;
+  outstanding.clear();
   start();
 }
 
@@ -58,19 +64,22 @@ function send(/** @type {CompareRequest} */ input) {
 function ask(/** @type {{ type: "word" | "common" | "diff" | "diff-view", [field: string]: any }} */ message) {
   const id = ++ids;
   latest[message.type] = id;
-  post(/** @type {CompareRequest} */ ({ ...message, id }));
+  const request = /** @type {CompareRequest} */ ({ ...message, id });
+  outstanding.set(id, request);
+  post(request);
   return id;
 }
 
-// The kind of request each reply answers.
-const ANSWERS = { word: "word", "word-error": "word", progress: "common", common: "common", diff: "diff", "diff-view": "diff-view" };
+// The kind of request each reply answers (progress says which).
+const ANSWERS = { word: "word", "word-error": "word", common: "common", diff: "diff", "diff-view": "diff-view" };
+const kindOf = (/** @type {CompareReply} */ reply) => (reply.type === "progress" ? reply.question : ANSWERS[reply.type]);
 
 // Whether a reply is about the A and B shown and answers the latest
 // request of its kind (a failure, any request about them).
 const current = (/** @type {CompareReply} */ reply) => {
   if (reply.type === "converted-b") return reply.generation === state.generationB;
   if (reply.generationA !== state.generation || reply.generationB !== state.generationB) return false;
-  return reply.type === "compare-failed" || reply.id === latest[ANSWERS[reply.type]];
+  return reply.type === "compare-failed" || reply.id === latest[kindOf(reply)];
 };
 
 // A's new input, sent on as the analysis worker gets it: what was said of
@@ -110,6 +119,8 @@ function forgetAnswers() {
   $("word-run").replaceChildren();
   $("common-run").replaceChildren();
   $("cancel-compare").hidden = true;
+  $("word-progress").replaceChildren();
+  $("cancel-word").hidden = true;
   state.runs = { word: null, commonA: null };
   $("view").querySelector("option[value=run]").disabled = true;
   $("view").querySelector("option[value=differences]").disabled = true;
@@ -124,7 +135,6 @@ function askAboutBoth() {
   // its budget.
   ask({ type: "diff" });
   ask({ type: "common", budgetMs: COMMON_BUDGET_MS });
-  searching = true;
 }
 
 // The verdicts and run of the word checked before go as soon as another is
@@ -138,14 +148,30 @@ function forgetWord() {
     delete element.dataset.cycle;
   }
   $("word-run").replaceChildren();
+  $("word-progress").replaceChildren();
+  $("cancel-word").hidden = true;
   state.runs.word = null;
   $("view").querySelector("option[value=run]").disabled = state.runs.commonA === null;
   $("word-error").textContent = "";
 }
 
+// Stops the questions of `kind` (a word's, or the common word's): the
+// worker is started afresh and asked the other questions still open again.
+function cancel(/** @type {"word" | "common"} */ kind) {
+  worker.terminate();
+  start();
+  for (const [id, request] of outstanding) {
+    if (request.type === kind) outstanding.delete(id);
+    else post(request);
+  }
+  latest[kind] = 0;
+}
+
 function checkWord() {
   forgetWord();
   if ($("word").value.trim() === "") return;
+  $("word-progress").textContent = "Checking the word…";
+  $("cancel-word").hidden = false;
   ask({ type: "word", text: $("word").value });
 }
 
@@ -189,7 +215,7 @@ function showWord(element, answer, which) {
 }
 
 function answered(/** @type {CompareReply} */ reply) {
-  if (reply.type === "common" || reply.type === "compare-failed") searching = false;
+  if (reply.type !== "converted-b" && reply.type !== "progress") outstanding.delete(reply.id);
   if (!current(reply)) return;
   if (reply.type === "converted-b") {
     $("status-b").textContent = String(reply.status);
@@ -204,9 +230,13 @@ function answered(/** @type {CompareReply} */ reply) {
     state.usableB = reply.status === 0 && reply.complete;
     askAboutBoth();
   } else if (reply.type === "word-error") {
+    $("word-progress").replaceChildren();
+    $("cancel-word").hidden = true;
     $("word-error").textContent = `The word cannot be read at column ${reply.column}: expected ${reply.expected}.`;
   } else if (reply.type === "word") {
     $("word-run").replaceChildren();
+    $("word-progress").replaceChildren();
+    $("cancel-word").hidden = true;
     if (reply.a !== null) showWord($("word-verdict"), reply.a, "A");
     if (reply.b !== null) showWord($("word-verdict-b"), reply.b, "B");
     state.runs.word = reply.a?.run ?? null;
@@ -215,7 +245,9 @@ function answered(/** @type {CompareReply} */ reply) {
       $("view").querySelector("option[value=run]").disabled = false;
     }
   } else if (reply.type === "progress") {
-    $("intersection").textContent = `Looking for a common word: ${reply.explored.toLocaleString("en")} pairs explored…`;
+    const explored = counted(reply.explored, "pair");
+    if (reply.question === "word") $("word-progress").textContent = `Checking the word: ${explored} explored…`;
+    else $("intersection").textContent = `Looking for a common word: ${explored} explored…`;
   } else if (reply.type === "common") {
     $("cancel-compare").hidden = true;
     const said = { common: "A and B accept a common word", none: "A and B accept no common word", undecided: `A and B: ${reply.reason}` };
@@ -289,12 +321,14 @@ export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type 
     submitB(bytes);
   });
   $("cancel-compare").addEventListener("click", () => {
-    worker.terminate();
-    searching = false;
-    latest.common = latest.diff = 0;
+    cancel("common");
     $("cancel-compare").hidden = true;
     $("intersection").textContent = "The search for a common word was cancelled.";
-    start();
+  });
+  $("cancel-word").addEventListener("click", () => {
+    cancel("word");
+    $("cancel-word").hidden = true;
+    $("word-progress").textContent = "The check of the word was cancelled.";
   });
   $("show-stop-b").addEventListener("click", () => {
     const where = state.whereB;

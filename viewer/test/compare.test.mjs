@@ -144,6 +144,23 @@ describe("a word and a second automaton", () => {
     assert.equal(await page.getAttribute("#intersection", "data-word"), "cycle{p1}");
   });
 
+  pageTest("checks a long word with progress, and cancels the check", async (session) => {
+    const { page } = session;
+    // One acceptance set that no state is in: the check has every reachable
+    // pair to explore, up to its budget.
+    const big = randomAutomaton(3000, 15000, 17).replace(/^(\d+) 0\n/, "$1 1\n");
+    await session.redrawn(() => session.open(big, "a.txt"));
+    await checkWord(page, `cycle{${Array(1000).fill("true").join("; ")}}`);
+    await page.waitForFunction(() => /pairs explored/.test(document.getElementById("word-progress").textContent));
+    await page.click("#cancel-word");
+    assert.equal(await session.text("word-progress"), "The check of the word was cancelled.");
+    assert.equal(await page.isHidden("#cancel-word"), true);
+    assert.equal(await session.text("word-verdict"), "");
+    // The worker started afresh answers the next word.
+    await checkWord(page, "cycle{true}");
+    assert.match((await wordAnswer(page)).verdict, /^A: not accepted/);
+  });
+
   pageTest("looks for a common word with progress, and cancels the search", async (session) => {
     const { page } = session;
     const big = randomAutomaton(3000, 15000, 17);

@@ -48,8 +48,8 @@ function input(/** @type {import("../common/protocol.js").CompareInputMessage} *
 }
 
 // A word's answer for one automaton, as the page shows it.
-function wordAnswer(model, word) {
-  const answer = acceptsWord(model, word);
+function wordAnswer(model, word, progress) {
+  const answer = acceptsWord(model, word, { progress });
   if (answer.verdict !== "accepted") return { verdict: answer.verdict, reason: answer.reason };
   const written = [...word.written.prefix, ...word.written.cycle];
   return {
@@ -75,11 +75,12 @@ function answer(/** @type {CompareRequest} */ message) {
       return;
     }
     const [a, b] = [modelOf("a"), modelOf("b")];
-    reply({ type: "word", id, ...generations(), a: a && wordAnswer(a, word), b: b && wordAnswer(b, word) });
+    const progress = (explored) => reply({ type: "progress", id, ...generations(), question: "word", explored });
+    reply({ type: "word", id, ...generations(), a: a && wordAnswer(a, word, progress), b: b && wordAnswer(b, word, progress) });
   } else if (message.type === "common") {
     const [a, b] = [modelOf("a"), modelOf("b")];
     if (a === null || b === null) return;
-    const progress = (explored) => reply({ type: "progress", id, ...generations(), explored });
+    const progress = (explored) => reply({ type: "progress", id, ...generations(), question: "common", explored });
     const started = performance.now();
     const found = commonWord(a, b, { budget: { ms: message.budgetMs }, progress });
     const elapsed = performance.now() - started;
