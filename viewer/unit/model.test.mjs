@@ -51,6 +51,22 @@ test("buildModel merges records, adds targets and keeps edges in input order", (
       out: [[0, 1, 2], []],
       into: [[0], [1, 2]],
     },
+    {
+      name: "the closing line without its newline",
+      dot: 'digraph g {\n0[label="0"];\n}',
+      ids: [0],
+      filled: [0],
+      tags: [[]],
+      edges: [],
+    },
+    {
+      name: "a statement at the very end, without a newline",
+      dot: 'digraph g {\n0->1[label="t"];',
+      ids: [0, 1],
+      filled: [0, 0],
+      tags: [[], []],
+      edges: [[0, 1, "t"]],
+    },
   ];
   for (const c of cases) {
     for (const input of [c.dot, bytes(c.dot)]) {
@@ -70,16 +86,31 @@ test("buildModel merges records, adds targets and keeps edges in input order", (
     }
   }
   const m = buildModel(cases[2].dot);
-  for (const absent of [0, 4, 4294967294, -1, 0.5, 2 ** 32]) assert.equal(m.indexOf(absent), -1);
+  for (const absent of [0, 4, 4294967294, -1, 0.5, 2 ** 32, undefined]) assert.equal(m.indexOf(absent), -1, String(absent));
+  // Without the header's count: no acceptance sets.
+  assert.equal(m.setCount, 0);
   // Dense numbers: one past the last, and one before the first, are no state.
   const dense = buildModel(cases[3].dot);
   for (const absent of [0, 3, 1.5, -1]) assert.equal(dense.indexOf(absent), -1, String(absent));
 });
 
-test("buildModel rejects text that is not the converter's DOT", () => {
-  for (const dot of ["graph g {\n}\n", digraph("0[label=0];"), digraph('0->[label="t"];'), digraph('0[label="1"];'), digraph('0->1[label="t'), digraph('0[label="0"]'),
-                     digraph('0[label="0"];1[label="1"];')]) {
-    assert.throws(() => buildModel(dot), /not the converter's DOT/, JSON.stringify(dot));
+test("buildModel rejects text that is not the converter's DOT, at the offset where it stops being it", () => {
+  const rows = [
+    ["graph g {\n}\n", 0],
+    [digraph("0[label=0];"), 14],
+    [digraph('0->[label="t"];'), 15],
+    [digraph('0[label="1"];'), 22],
+    // A label never closed: the offset is where it opens.
+    [digraph('0->1[label="t'), 24],
+    [digraph('0[label="0"]'), 22],
+    [digraph('0[label="0"];1[label="1"];'), 25],
+    // The last line without a newline is read whole.
+    ["digraph g {\n}}", 12],
+    // A blank line does not end the text.
+    ["\ngraph g {\n}\n", 1],
+  ];
+  for (const [dot, offset] of rows) {
+    assert.throws(() => buildModel(dot), { message: `not the converter's DOT at offset ${offset}` }, JSON.stringify(dot));
   }
 });
 
@@ -106,6 +137,7 @@ test("neighbourhood, components and overview on small automata", () => {
     assert.deepEqual(numbers(m, neighbourhood(m, [centre], depth, direction)), nodes, `${centre} ${depth} ${direction}`);
   }
   assert.deepEqual(neighbourhood(m, [0], 5, "forward", 2), [0, 1]);
+  assert.deepEqual(neighbourhood(m, [0], 2), neighbourhood(m, [0], 2, "forward"), "forward by default");
   // Several centres: each once, first, in the order given; a limit below
   // their number still keeps them all.
   assert.deepEqual(numbers(m, neighbourhood(m, [3, 4, 3], 1, "backward")), [3, 4, 2]);
@@ -122,14 +154,21 @@ test("neighbourhood, components and overview on small automata", () => {
     ["not over the first of two parallel edges", [0], (e) => e !== 0, (w) => w === 1, ["0->1"]],
     ["nowhere without 2 -> 3", [0], (e) => m.ids[m.edgeTarget[e]] !== 3, (w) => w === 3, null],
     ["unreachable", [5], null, (w) => w === 0, null],
+    // A limit bounds the states kept, not the transitions looked at for the
+    // goal: one step beyond it is found, two are not.
+    ["one step beyond a limit of one state", [1], null, (w) => w === 2, ["1->2"], 1],
+    ["two steps beyond a limit of one state", [0], null, (w) => w === 2, null, 1],
   ];
-  for (const [what, from, follow, goal, path] of goals) {
-    const found = search(m, from, { follow, goal });
+  for (const [what, from, follow, goal, path, limit] of goals) {
+    const found = search(m, from, { follow, goal, limit });
     assert.deepEqual(ends(found.path), path, what);
   }
   // The first of two parallel edges, unless it is not followed.
   assert.deepEqual(search(m, [0], { goal: (w) => w === 1 }).path, [0]);
   assert.deepEqual(search(m, [0], { follow: (e) => e !== 0, goal: (w) => w === 1 }).path, [1]);
+  // Backward too, only over the edges followed: into 1 from 0 twice (the
+  // first not followed) and from 2.
+  assert.deepEqual(numbers(m, search(m, [1], { direction: "backward", follow: (e) => e !== 0 }).nodes), [1, 0, 2]);
 
   const sccs = components(m);
   assert.equal(sccs.count, 5);

@@ -131,8 +131,10 @@ test("viewDot draws an accepted lasso whole, highlighted, with what surrounds it
   ), 1);
   const reading = { setCount: 1, ...analyse(model, labelResults(model)) };
   const view = viewDot(model, request({ kind: "lasso", depth: 1, cap: 2 }), reading);
-  // The cap limits only what surrounds the lasso: all four of its states stay.
+  // The cap limits only what surrounds the lasso: all four of its states
+  // stay, and state 4 is counted as cut.
   assert.deepEqual(drawn(view.dot).states, [0, 1, 2, 3]);
+  assert.equal(view.cut, 1);
   for (const edge of ["0->1", "1->2", "2->3", "3->1"]) {
     assert.match(view.dot, new RegExp(`^${edge}\\[label="t",color="#e67e00",penwidth=2.5,fontcolor="#e67e00"\\];$`, "m"), edge);
   }
