@@ -1,7 +1,9 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { circuitLimit, formatAssignment, gateKey, MAX_VARIABLES, satisfy, solverStats } from "../worker/sat.js";
+import {
+  applyKey, BDD_MAX_INPUTS, BDD_MAX_NODES, circuitLimit, formatAssignment, gateKey, MAX_VARIABLES, nodeKey, satisfy, solverStats,
+} from "../worker/sat.js";
 import { compile, evaluate, pigeonhole, propositions, randomLabel } from "./formulas.mjs";
 import { seeded } from "./random.mjs";
 
@@ -181,6 +183,23 @@ test("shared gates' keys stay exact up to the circuit's largest literal", () => 
   const keys = [[top, top], [top - 1, top], [top, top - 1], [top - 1, top - 1], [0, top], [top, 0]].map(([x, y]) => gateKey(x, y));
   for (const key of keys) assert.ok(Number.isSafeInteger(key), String(key));
   assert.equal(new Set(keys).size, keys.length);
+});
+
+test("the decision diagram's keys stay exact and distinct up to its largest node and level", () => {
+  // Each part at 0, 1, its largest and one below: every key a safe integer,
+  // and two keys equal only for the same parts.
+  const top = BDD_MAX_NODES;
+  const nodes = [0, 1, top - 1, top];
+  const levels = [0, 1, BDD_MAX_INPUTS - 2, BDD_MAX_INPUTS - 1];
+  const seen = new Map();
+  const distinct = (key, parts) => {
+    assert.ok(Number.isSafeInteger(key), `${parts}: ${key}`);
+    assert.ok(!seen.has(key), `${parts} and ${seen.get(key)} share the key ${key}`);
+    seen.set(key, parts);
+  };
+  for (const level of levels) for (const lo of nodes) for (const hi of nodes) distinct(nodeKey(level, lo, hi), `node ${level} ${lo} ${hi}`);
+  seen.clear();
+  for (const op of [0, 1]) for (const x of nodes) for (const y of nodes) distinct(applyKey(op, x, y), `apply ${op} ${x} ${y}`);
 });
 
 test("formatAssignment lists the literals in ascending order", () => {

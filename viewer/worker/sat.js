@@ -283,13 +283,26 @@ const rowsOf = (k) => (k === 5 ? -1 : (1 << (1 << k)) - 1);
 // the order they first appear in the label, up to a number of nodes. Node 0
 // is false, 1 is true. The recursion of apply() is at most one level per
 // input deep, so the diagrams are only tried for few enough inputs.
-const BDD_MAX_INPUTS = 1000;
+export const BDD_MAX_INPUTS = 1000;
+// A node is found by the key of its level and its two children, an AND or
+// XOR's result by the key of the operation and its two operands, each node
+// number in BDD_NODE_BITS bits: a diagram has at most BDD_MAX_NODES nodes
+// whatever limit it is given, and the check below holds the bound and the
+// keys together.
+const BDD_NODE_BITS = 21;
+export const BDD_MAX_NODES = 2 ** BDD_NODE_BITS - 1;
+export const nodeKey = (level, lo, hi) => (level * 2 ** BDD_NODE_BITS + lo) * 2 ** BDD_NODE_BITS + hi;
+export const applyKey = (op, x, y) => (x * 2 ** BDD_NODE_BITS + y) * 2 + op;
+if (!Number.isSafeInteger(nodeKey(BDD_MAX_INPUTS - 1, BDD_MAX_NODES, BDD_MAX_NODES)) ||
+    !Number.isSafeInteger(applyKey(1, BDD_MAX_NODES, BDD_MAX_NODES))) {
+  throw new Error("diagram keys would not be exact");
+}
 class BddFull extends Error {}
 const BDD_FULL = new BddFull();
 
 class Bdd {
   constructor(maxNodes) {
-    this.maxNodes = Math.min(maxNodes, 2 ** 21 - 1); // keys hold node numbers below 2^21
+    this.maxNodes = Math.min(maxNodes, BDD_MAX_NODES);
     this.level = [Infinity, Infinity];
     this.lo = [0, 1];
     this.hi = [0, 1];
@@ -299,7 +312,7 @@ class Bdd {
 
   node(level, lo, hi) {
     if (lo === hi) return lo;
-    const key = (level * 2 ** 21 + lo) * 2 ** 21 + hi;
+    const key = nodeKey(level, lo, hi);
     let u = this.unique.get(key);
     if (u === undefined) {
       u = this.level.length;
@@ -324,7 +337,7 @@ class Bdd {
       if (y === 0) return x;
     }
     if (x > y) [x, y] = [y, x];
-    const key = (x * 2 ** 21 + y) * 2 + op;
+    const key = applyKey(op, x, y);
     let u = this.computed.get(key);
     if (u !== undefined) return u;
     const { level, lo, hi } = this;
