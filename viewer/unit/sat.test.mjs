@@ -7,6 +7,10 @@ import {
 import { compile, evaluate, pigeonhole, propositions, randomLabel } from "./formulas.mjs";
 import { seeded } from "./random.mjs";
 
+// The counts before any label of this file is decided: those since the
+// module was loaded.
+const statsAtLoad = { ...solverStats };
+
 // Every way of deciding: the truth table where it applies, the decision
 // diagram, and the solver on every label.
 const WAYS = [{}, { methods: ["diagram", "search"] }, { methods: ["search"] }];
@@ -58,6 +62,9 @@ test("satisfy decides a table of labels", () => {
     ["&p-2147483648!p-2147483648", "unsat"],
     ["&p-1!p1", "sat", [[-1, true], [1, false]]],
     ["&f p0", "unsat"],
+    // Seven propositions, six of them under a `t` that folds them away: the
+    // assignment names only what the label depends on.
+    ["&p0|t&&&&&p1p2p3p4p5p6", "sat", [[0, true]]],
     // Blanks, as the input has them, anywhere between tokens and around the label.
     ["p0 ", "sat", [[0, true]]],
     [" \t\n\v\f\r!p0", "sat", [[0, false]]],
@@ -94,6 +101,9 @@ test("satisfy decides a table of labels", () => {
 test("satisfy says undecided at its limits and rejects what is not a formula", () => {
   assert.deepEqual(satisfy("&&p0p1&p2p3", { gates: 4, methods: ["search"] }), { status: "undecided", assignment: new Map(), reason: "label too large" });
   assert.equal(satisfy("&&p0p1&p2p3", { gates: 7, methods: ["search"] }).status, "sat");
+  // The truth table builds no circuit: a label of at most five
+  // propositions is decided whatever the gate limit.
+  assert.equal(satisfy("&&p0p1&p2p3", { gates: 4 }).status, "sat");
   assert.deepEqual(satisfy(pigeonhole(6, 5), { conflicts: 3, methods: ["search"] }), { status: "undecided", assignment: new Map(), reason: "search too long" });
   // A chain of equivalences against a reordering of it: easy for the
   // diagram, exponential for resolution.
@@ -101,6 +111,10 @@ test("satisfy says undecided at its limits and rejects what is not a formula", (
   const chain = (items) => items.slice(1).reduce((f, p) => `e${f}${p}`, items[0]);
   const parity = `!e${chain(ps)}${chain([...ps.filter((_, i) => i % 2 === 0), ...ps.filter((_, i) => i % 2 === 1)])}`;
   assert.equal(satisfy(parity).status, "unsat");
+  // The diagram comes before the solver and needs none of its budget;
+  // alone, it gives up at its own node limit.
+  assert.equal(satisfy(parity, { visits: 100000 }).status, "unsat");
+  assert.deepEqual(satisfy(parity, { methods: ["diagram"], bddNodes: 100 }), { status: "undecided", assignment: new Map(), reason: "no method given decides it" });
   assert.deepEqual(satisfy(parity, { methods: ["search"], visits: 100000 }), { status: "undecided", assignment: new Map(), reason: "search too long" });
   // Each method alone, and none that can decide: the text table holds at
   // most five propositions, the diagram its node limit.
@@ -114,6 +128,18 @@ test("satisfy says undecided at its limits and rejects what is not a formula", (
   assert.deepEqual(satisfy(six, { methods: [] }), none);
   for (const label of ["", " ", "&p0", "p", "p-", "p 1x", "x", "T", "tt", "!", "p2147483648", "p-2147483649", '"']) {
     assert.throws(() => satisfy(label), SyntaxError, JSON.stringify(label));
+  }
+  // The message quotes the label's first 40 characters and says where
+  // reading stopped.
+  for (const [label, message] of [
+    ["", 'not a formula: "" at 0'],
+    ["&p0", 'not a formula: "&p0" at 3'],
+    ["&p0x", 'not a formula: "&p0x" at 3'],
+    ["p 1x", 'not a formula: "p 1x" at 3'],
+    ["p -", 'not a formula: "p -" at 3'],
+    [`${"&".repeat(44)}p0x`, `not a formula: "${"&".repeat(40)}" at 46`],
+  ]) {
+    assert.throws(() => satisfy(label), { name: "SyntaxError", message }, JSON.stringify(label));
   }
 });
 
@@ -173,6 +199,10 @@ test("the solver agrees with all assignments on larger random labels, through re
   assert.ok(solverStats.conflicts >= before.conflicts + 500, `${solverStats.conflicts - before.conflicts} conflicts`);
   assert.ok(solverStats.restarts >= before.restarts + 100, `${solverStats.restarts - before.restarts} restarts`);
   assert.ok(solverStats.rescales >= before.rescales + 100, `${solverStats.rescales - before.rescales} rescalings`);
+});
+
+test("solverStats counts from the module's loading", () => {
+  assert.deepEqual(statsAtLoad, { searches: 0, conflicts: 0, restarts: 0, rescales: 0 });
 });
 
 test("shared gates' keys stay exact up to the circuit's largest literal", () => {
