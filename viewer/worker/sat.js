@@ -693,7 +693,9 @@ function decideBySearch(circuit, root, used, { conflicts, visits, restartBase, a
 // Whether some assignment of the propositions satisfies `label`:
 // { status: "sat" | "unsat" | "undecided", assignment: a Map from
 // proposition number to boolean for "sat" (the propositions the label
-// depends on; any other is free), reason: why, for "undecided" }.
+// depends on, and, when its own truth table decides a label of at most
+// five, every one it names; any other is free), reason: why, for
+// "undecided" }.
 // `limits` overrides DEFAULT_LIMITS. Throws a SyntaxError for text that is
 // not a formula. Blanks may stand between tokens and around the label, as
 // in the input (the converter's DOT has none).
