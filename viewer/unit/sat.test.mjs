@@ -216,11 +216,13 @@ test("shared gates' keys stay exact up to the circuit's largest literal", () => 
 });
 
 test("the decision diagram's keys stay exact and distinct up to its largest node and level", () => {
-  // Each part at 0, 1, its largest and one below: every key a safe integer,
-  // and two keys equal only for the same parts.
+  // Each part at 0, 1, 2, half its largest and one below, its largest and
+  // one below: every key a safe integer, and two keys equal only for the
+  // same parts.
   const top = BDD_MAX_NODES;
-  const nodes = [0, 1, top - 1, top];
-  const levels = [0, 1, BDD_MAX_INPUTS - 2, BDD_MAX_INPUTS - 1];
+  const half = (top + 1) / 2;
+  const nodes = [0, 1, 2, half - 1, half, top - 1, top];
+  const levels = [0, 1, 2, BDD_MAX_INPUTS - 2, BDD_MAX_INPUTS - 1];
   const seen = new Map();
   const distinct = (key, parts) => {
     assert.ok(Number.isSafeInteger(key), `${parts}: ${key}`);
