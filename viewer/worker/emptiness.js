@@ -15,8 +15,8 @@
 
 import { counted } from "../common/words.js";
 
-// Sets as bits of a small integer.
-const MAX_SETS = 30;
+// Sets as bits of a small integer (see `maskOf`).
+export const MAX_SETS = 30;
 // How often the search looks at the clock and reports progress.
 const EVERY = 1 << 14;
 
@@ -91,13 +91,13 @@ export class KeyIndex {
 // many transitions from `key` might pair), `candidate(key, n, add)` (calls
 // add(targetKey, result, x, y) when the n-th of them is a transition,
 // result being a satisfy() result that is not unsat), `expand(key, add)`
-// (the same for all of them), `setsOf(key)` (the sets below `setCount` the
-// pair is in) and `keySpace` (keys are below it). Returns null when it
+// (the same for all of them), `maskOf(key)` (the sets below `setCount` the
+// pair is in, set s as bit s) and `keySpace` (keys are below it). Returns null when it
 // cannot decide (see above), else { explored (pairs seen), and one of: over
 // (the budget passed, in words); none (a reason); lasso: { prefix, cycle
 // (keys, the cycle's first equal to its last), steps: { x, y, result } per
 // transition, prefix then cycle } }.
-export function searchOnTheFly({ initial, candidates, candidate, expand, setsOf, setCount, keySpace, budget, progress = null }) {
+export function searchOnTheFly({ initial, candidates, candidate, expand, maskOf, setCount, keySpace, budget, progress = null }) {
   if (setCount > MAX_SETS) return null;
   const all = (1 << setCount) - 1;
   const start = performance.now();
@@ -109,11 +109,6 @@ export function searchOnTheFly({ initial, candidates, candidate, expand, setsOf,
   const keys = [];
   const indexOf = (key) => (dense !== null ? dense[key] : index.get(key));
   const finished = new Numbers(Uint8Array);
-  const maskOf = (key) => {
-    let mask = 0;
-    for (const s of setsOf(key)) mask |= 1 << s;
-    return mask;
-  };
 
   // The open components' roots, each with the sets met in it; the pairs of
   // open components, in the order seen; the search's path, each pair with

@@ -11,7 +11,7 @@
 // the number of pairs explored, never a guess.
 import { counted } from "../common/words.js";
 import { analyse } from "./acceptance.js";
-import { searchOnTheFly } from "./emptiness.js";
+import { MAX_SETS, searchOnTheFly } from "./emptiness.js";
 import { groupEdges } from "./model.js";
 import { satisfy } from "./sat.js";
 import { assignmentLetter, writeWord } from "./word.js";
@@ -152,6 +152,14 @@ function setsOf(model, shift = 0) {
   });
 }
 
+// The same as bits, set s as bit s, for the search on the fly (which takes
+// no more than MAX_SETS sets).
+function masksOf(sets, setCount) {
+  const masks = new Uint32Array(sets.length);
+  if (setCount <= MAX_SETS) sets.forEach((list, v) => { for (const s of list) masks[v] |= 1 << s; });
+  return masks;
+}
+
 // A run found, as the page shows it: the lasso's pairs and steps (see
 // decide) mapped by `state(key)` and `step(x, y, result)`.
 function runOf(lasso, state, step) {
@@ -217,6 +225,7 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
   const labels = labelsOf(model);
   const joint = jointly(letters, labels.texts);
   const sets = setsOf(model);
+  const masks = masksOf(sets, model.setCount);
   const initial = [];
   for (let v = 0; v < model.size; v++) if (model.filled[v]) initial.push(v * length);
   const found = decide({
@@ -224,6 +233,7 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
     keySpace: model.size * length,
     setCount: model.setCount,
     setsOf: (key) => sets[Math.floor(key / length)],
+    maskOf: (key) => masks[Math.floor(key / length)],
     budget,
     progress,
     candidates: (key) => {
@@ -257,6 +267,8 @@ export function commonWord(a, b, { budget = {}, progress = null, whole = false }
   const [labelsA, labelsB] = [labelsOf(a), labelsOf(b)];
   const joint = jointly(labelsA.texts, labelsB.texts);
   const [setsA, setsB] = [setsOf(a), setsOf(b, a.setCount)];
+  const setCount = a.setCount + b.setCount;
+  const [masksA, masksB] = [masksOf(setsA, setCount), masksOf(setsB, setCount)];
   const initial = [];
   for (let v = 0; v < a.size; v++) {
     if (!a.filled[v]) continue;
@@ -265,12 +277,13 @@ export function commonWord(a, b, { budget = {}, progress = null, whole = false }
   const found = decide({
     initial,
     keySpace: a.size * b.size,
-    setCount: a.setCount + b.setCount,
+    setCount,
     setsOf: (key) => {
       const x = setsA[Math.floor(key / width)];
       const y = setsB[key % width];
       return y.length === 0 ? x : x.length === 0 ? y : [...x, ...y];
     },
+    maskOf: (key) => masksA[Math.floor(key / width)] | masksB[key % width],
     budget,
     progress,
     // The pairs of A's transitions from v with B's from w, B's varying
