@@ -7,7 +7,7 @@ import { $ } from "./dom.js";
 // The drawing's elements are read and go in this many at a time, one task
 // each, so that a big SVG does not hold up the page while the browser
 // takes it in.
-const CHUNK = 300;
+const CHUNK = 100;
 const SVG_NS = 'xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"';
 
 // Graphviz's SVG cut into the drawing without its nodes and edges, and the
