@@ -110,18 +110,11 @@ function submitB(/** @type {Uint8Array} */ bytes) {
 
 // Nothing said of an earlier A, B or word stays on screen.
 function forgetAnswers() {
-  for (const id of ["word-verdict", "word-verdict-b", "intersection", "diff"]) {
-    const element = $(id);
-    element.replaceChildren();
-    element.className = "";
-    for (const key of Object.keys(element.dataset)) delete element.dataset[key];
-  }
-  $("word-run").replaceChildren();
+  for (const id of ["intersection", "diff"]) clearAnswer($(id));
   $("common-run").replaceChildren();
   $("cancel-compare").hidden = true;
-  $("word-progress").replaceChildren();
-  $("cancel-word").hidden = true;
-  state.runs = { word: null, commonA: null };
+  state.runs.commonA = null;
+  forgetWord();
   $("view").querySelector("option[value=run]").disabled = true;
   $("view").querySelector("option[value=differences]").disabled = true;
   latest.word = latest.common = latest.diff = latest["diff-view"] = 0;
@@ -137,22 +130,28 @@ function askAboutBoth() {
   ask({ type: "common", budgetMs: COMMON_BUDGET_MS });
 }
 
-// The verdicts and run of the word checked before go as soon as another is
-// asked about: they do not belong to the word now in the field.
-function forgetWord() {
-  for (const id of ["word-verdict", "word-verdict-b"]) {
-    const element = $(id);
-    element.replaceChildren();
-    element.className = "";
-    delete element.dataset.prefix;
-    delete element.dataset.cycle;
-  }
-  $("word-run").replaceChildren();
+// An answer's element emptied: its text, class and data.
+function clearAnswer(/** @type {HTMLElement} */ element) {
+  element.replaceChildren();
+  element.className = "";
+  for (const key of Object.keys(element.dataset)) delete element.dataset[key];
+}
+
+// A word's check is over (answered, refused or cancelled): its progress
+// and Cancel go.
+function endWordCheck() {
   $("word-progress").replaceChildren();
   $("cancel-word").hidden = true;
+}
+
+// The verdicts and run of the word checked before go as soon as another is
+// asked about, or A or B changes: they do not belong to what is shown.
+function forgetWord() {
+  for (const id of ["word-verdict", "word-verdict-b"]) clearAnswer($(id));
+  $("word-run").replaceChildren();
+  endWordCheck();
   state.runs.word = null;
   $("view").querySelector("option[value=run]").disabled = state.runs.commonA === null;
-  $("word-error").textContent = "";
 }
 
 // Stops the questions of `kind` (a word's, or the common word's): the
@@ -169,6 +168,7 @@ function cancel(/** @type {"word" | "common"} */ kind) {
 
 function checkWord() {
   forgetWord();
+  $("word-error").textContent = "";
   if ($("word").value.trim() === "") return;
   $("word-progress").textContent = "Checking the word…";
   $("cancel-word").hidden = false;
@@ -230,13 +230,11 @@ function answered(/** @type {CompareReply} */ reply) {
     state.usableB = reply.status === 0 && reply.complete;
     askAboutBoth();
   } else if (reply.type === "word-error") {
-    $("word-progress").replaceChildren();
-    $("cancel-word").hidden = true;
+    endWordCheck();
     $("word-error").textContent = `The word cannot be read at column ${reply.column}: expected ${reply.expected}.`;
   } else if (reply.type === "word") {
     $("word-run").replaceChildren();
-    $("word-progress").replaceChildren();
-    $("cancel-word").hidden = true;
+    endWordCheck();
     if (reply.a !== null) showWord($("word-verdict"), reply.a, "A");
     if (reply.b !== null) showWord($("word-verdict-b"), reply.b, "B");
     state.runs.word = reply.a?.run ?? null;
