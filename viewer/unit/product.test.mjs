@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { KeyIndex } from "../worker/emptiness.js";
+import { KeyIndex } from "../worker/pairs.js";
 import { buildModel } from "../worker/model.js";
 import { acceptsWord, commonWord } from "../worker/product.js";
 import { readWord, WordError } from "../worker/word.js";

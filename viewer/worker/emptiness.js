@@ -14,78 +14,12 @@
 // automaton.
 
 import { counted } from "../common/words.js";
+import { Numbers, Pairs } from "./pairs.js";
 
 // Sets as bits of a small integer (see `maskOf`).
 export const MAX_SETS = 30;
 // How often the search looks at the clock and reports progress.
 const EVERY = 1 << 14;
-
-// A growable array of numbers.
-class Numbers {
-  /** @param {Int32ArrayConstructor | Uint8ArrayConstructor | Float64ArrayConstructor} Type */
-  constructor(Type = Int32Array) {
-    this.Type = Type;
-    /** @type {Int32Array | Uint8Array | Float64Array} */
-    this.items = new Type(1024);
-    this.length = 0;
-  }
-
-  push(/** @type {number} */ x) {
-    if (this.length === this.items.length) {
-      const bigger = new this.Type(2 * this.length);
-      bigger.set(this.items);
-      this.items = bigger;
-    }
-    this.items[this.length++] = x;
-  }
-}
-
-// Numbers below 2^53 to the order in which they were added: open
-// addressing with linear probing, at most half full (a Map holding millions
-// of numbers is several times slower, and larger).
-export class KeyIndex {
-  constructor() {
-    this.bits = 10;
-    this.keys = new Float64Array(1 << this.bits).fill(-1);
-    this.values = new Int32Array(1 << this.bits);
-    this.size = 0;
-  }
-
-  // The slot of `key`, or of the empty place where it would go.
-  slot(/** @type {number} */ key) {
-    const mask = (1 << this.bits) - 1;
-    // The low and the high 32 bits, mixed, and their top bits taken.
-    const mixed = Math.imul((key >>> 0) ^ Math.imul((key / 4294967296) >>> 0, 0x27d4eb2d), 0x9e3779b1);
-    let at = (mixed >>> (32 - this.bits)) & mask;
-    while (this.keys[at] !== key && this.keys[at] !== -1) at = (at + 1) & mask;
-    return at;
-  }
-
-  get(/** @type {number} */ key) {
-    const at = this.slot(key);
-    return this.keys[at] === -1 ? -1 : this.values[at];
-  }
-
-  // Adds `key`, which is not there yet, as `value`.
-  add(/** @type {number} */ key, /** @type {number} */ value) {
-    if (2 * (this.size + 1) > 1 << this.bits) {
-      const [keys, values] = [this.keys, this.values];
-      this.bits++;
-      this.keys = new Float64Array(1 << this.bits).fill(-1);
-      this.values = new Int32Array(1 << this.bits);
-      for (let k = 0; k < keys.length; k++) {
-        if (keys[k] === -1) continue;
-        const at = this.slot(keys[k]);
-        this.keys[at] = keys[k];
-        this.values[at] = values[k];
-      }
-    }
-    const at = this.slot(key);
-    this.keys[at] = key;
-    this.values[at] = value;
-    this.size++;
-  }
-}
 
 // Searches the product given by `initial` (keys), `candidates(key)` (how
 // many transitions from `key` might pair), `candidate(key, n, add)` (calls
@@ -102,12 +36,10 @@ export function searchOnTheFly({ initial, candidates, candidate, expand, maskOf,
   const all = (1 << setCount) - 1;
   const start = performance.now();
 
-  // Pairs by key (a table when the keys are few enough, else a hash), in
-  // the order first seen, which is the search's order.
-  const dense = keySpace <= 1 << 24 ? new Int32Array(keySpace).fill(-1) : null;
-  const index = new KeyIndex();
-  const keys = [];
-  const indexOf = (key) => (dense !== null ? dense[key] : index.get(key));
+  // The pairs seen, numbered in the search's order.
+  const pairs = new Pairs(keySpace);
+  const keys = pairs.keys;
+  const indexOf = (key) => pairs.indexOf(key);
   const finished = new Numbers(Uint8Array);
 
   // The open components' roots, each with the sets met in it; the pairs of
@@ -129,9 +61,7 @@ export function searchOnTheFly({ initial, candidates, candidate, expand, maskOf,
     else undecided = true;
   };
   const enter = (key) => {
-    const v = keys.push(key) - 1;
-    if (dense !== null) dense[key] = v;
-    else index.add(key, v);
+    const v = pairs.add(key);
     finished.push(0);
     roots.push(v);
     rootSets.push(maskOf(key));

@@ -13,6 +13,7 @@ import { counted } from "../common/words.js";
 import { analyse } from "./acceptance.js";
 import { MAX_SETS, searchOnTheFly } from "./emptiness.js";
 import { groupEdges } from "./model.js";
+import { Numbers, Pairs } from "./pairs.js";
 import { satisfy } from "./sat.js";
 import { assignmentLetter, writeWord } from "./word.js";
 
@@ -81,47 +82,29 @@ function jointly(xs, ys) {
 function explore({ initial, expand, setsOf, setCount, budget, progress, keySpace }) {
   const { pairs, transitions, ms } = budget;
   const start = performance.now();
-  // Pairs by key: a table when the keys are few enough, else a map.
-  const dense = keySpace <= 1 << 24 ? new Int32Array(keySpace).fill(-1) : null;
-  const index = new Map();
-  const keys = [];
-  let source = new Uint32Array(1024);
-  let target = new Uint32Array(1024);
-  let xs = new Uint32Array(1024);
-  let ys = new Uint32Array(1024);
-  let edgeCount = 0;
+  // The pairs seen, numbered in breadth-first order; each transition's
+  // source and target pair, and what it pairs.
+  const seen = new Pairs(keySpace);
+  const keys = seen.keys;
+  const [source, target, xs, ys] = [new Numbers(Uint32Array), new Numbers(Uint32Array), new Numbers(Uint32Array), new Numbers(Uint32Array)];
   const results = [];
   const node = (key) => {
-    let v = dense !== null ? dense[key] : index.get(key) ?? -1;
-    if (v === -1) {
-      v = keys.length;
-      if (dense !== null) dense[key] = v;
-      else index.set(key, v);
-      keys.push(key);
-    }
-    return v;
+    const v = seen.indexOf(key);
+    return v === -1 ? seen.add(key) : v;
   };
   for (const key of initial) node(key);
   const initials = keys.length;
   let from = 0;
   const add = (key, result, x, y) => {
-    if (edgeCount === source.length) {
-      const grown = (array) => {
-        const bigger = new Uint32Array(2 * array.length);
-        bigger.set(array);
-        return bigger;
-      };
-      [source, target, xs, ys] = [grown(source), grown(target), grown(xs), grown(ys)];
-    }
-    source[edgeCount] = from;
-    target[edgeCount] = node(key);
-    xs[edgeCount] = x;
-    ys[edgeCount++] = y;
+    source.push(from);
+    target.push(node(key));
+    xs.push(x);
+    ys.push(y);
     results.push(result);
   };
   for (; from < keys.length; from++) {
     if (keys.length > pairs) return { explored: keys.length, over: counted(pairs, "pair") };
-    if (edgeCount > transitions) return { explored: keys.length, over: counted(transitions, "transition") };
+    if (results.length > transitions) return { explored: keys.length, over: counted(transitions, "transition") };
     if ((from & (EVERY - 1)) === 0 && from > 0) {
       if (performance.now() - start > ms) return { explored: keys.length, over: `${ms / 1000} s` };
       progress?.(keys.length);
@@ -129,8 +112,9 @@ function explore({ initial, expand, setsOf, setCount, budget, progress, keySpace
     expand(keys[from], add);
   }
   const size = keys.length;
-  const edgeSource = source.subarray(0, edgeCount);
-  const edgeTarget = target.subarray(0, edgeCount);
+  const edgeCount = results.length;
+  const edgeSource = source.items.subarray(0, edgeCount);
+  const edgeTarget = target.items.subarray(0, edgeCount);
   const out = groupEdges(size, edgeSource);
   const into = groupEdges(size, edgeTarget);
   const filled = new Uint8Array(size);
@@ -139,7 +123,7 @@ function explore({ initial, expand, setsOf, setCount, budget, progress, keySpace
     setCount, size, filled, tags: keys.map(setsOf), edgeCount, edgeSource, edgeTarget,
     outStart: out.start, outEdges: out.edges, inStart: into.start, inEdges: into.edges,
   };
-  return { model, keys, results, xs, ys, explored: size };
+  return { model, keys, results, xs: xs.items, ys: ys.items, explored: size };
 }
 
 // The sets of each state, `shift` added, as a product state carries them;
