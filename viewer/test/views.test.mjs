@@ -179,8 +179,13 @@ describe("focus views", () => {
       busy: document.getElementById("graph").getAttribute("aria-busy"),
       stale: document.querySelectorAll("#graph .canvas:not(.stale) svg").length,
       download: document.getElementById("download-svg").disabled,
+      // A pointer over one of its states meets the pane, not the state.
+      hit: (() => {
+        const at = document.querySelector("#graph g.node.state").getBoundingClientRect();
+        return document.elementFromPoint(at.left + at.width / 2, at.top + at.height / 2)?.id;
+      })(),
     }));
-    assert.deepEqual(during, { busy: "true", stale: 0, download: true });
+    assert.deepEqual(during, { busy: "true", stale: 0, download: true, hit: "graph" });
     await page.selectOption("#engine", "auto");
     // A typed edit marks the drawing at once, and the download is the new one.
     await session.edit("2 0\n0 1 -1 1 t -1\n1 0 -1 0 t -1\n");
