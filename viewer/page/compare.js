@@ -7,6 +7,7 @@
 // A and B shown and is the latest of its kind.
 import { counted } from "../common/words.js";
 import { $, inlinedWorker, text, utf8 } from "./dom.js";
+import { textBoxValue } from "./input.js";
 import { showStop } from "./reading.js";
 import { state } from "./state.js";
 
@@ -336,7 +337,7 @@ export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type 
     $("input-b").setSelectionRange(where.offset, where.offset + 1);
   });
   $("swap").addEventListener("click", () => {
-    const bytesA = state.largeFile ?? utf8.encode($("input").value);
+    const bytesA = state.largeFile ?? utf8.encode(textBoxValue());
     const bytesB = state.bBytes ?? new Uint8Array(0);
     $("input-b").value = text.decode(bytesA);
     $("input").value = text.decode(bytesB);

@@ -2,9 +2,10 @@
 // text box is read from the file, with a glimpse of its first lines and
 // "Edit a copy"), the example, and "Show in the input" for where reading
 // stopped. Each new input goes to `submit`. An opened file closes the text
-// box's panel, which a click opens again: a text box shown costs the page
-// the layout of all its text (a quarter of a second for 300 KB), one
-// closed almost nothing.
+// box's panel, which a click opens again, and its text goes into the box
+// only then: a text box shown costs the page the layout of all its text (a
+// quarter of a second for 300 KB), and even a hidden one 10-20 ms to take
+// it.
 import { $, megabytes, text, utf8 } from "./dom.js";
 import { state } from "./state.js";
 
@@ -17,10 +18,27 @@ const LARGE_FILE = 512 * 1024;
 /** @type {Submit} */
 let submit;
 
+// The text box's content, with the text of the file opened that it does
+// not show yet.
+export const textBoxValue = () => state.unshownText ?? $("input").value;
+
+// Opens the text box's panel, with the file's text in the box.
+function showTextBox() {
+  $("input-details").open = true;
+  fillTextBox();
+}
+
+function fillTextBox() {
+  if (state.unshownText === null) return;
+  $("input").value = state.unshownText;
+  state.unshownText = null;
+}
+
 // The text box's content as the input; `fresh` for a new automaton (the
 // example), which is also drawn at once.
 function fromText({ fresh = false } = {}) {
   state.largeFile = null;
+  state.unshownText = null;
   $("source").textContent = "";
   $("input-summary").textContent = "";
   $("file-head").textContent = "";
@@ -39,29 +57,32 @@ async function fromFile(/** @type {File | undefined} */ file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (ticket !== opening || before !== state.generation) return;
   const input = $("input");
+  const large = bytes.length > LARGE_FILE;
+  // Only a glimpse of a large file: its whole text would hold up the page.
+  state.largeFile = large ? bytes : null;
+  state.unshownText = large ? null : text.decode(bytes);
   state.name = file.name.replace(/\.[^.]*$/, "") || "automaton";
-  $("source").textContent = `${file.name}, ${bytes.length} bytes`;
+  const size = bytes.length;
+  // The worker first; what the page says of the file, after.
+  submit(large ? bytes.slice() : bytes, { fresh: true, immediate: true });
+  $("source").textContent = `${file.name}, ${size} bytes`;
   $("input-summary").textContent = `from ${file.name}`;
   $("input-details").open = false;
-  if (bytes.length > LARGE_FILE) {
-    // Only a glimpse: the whole text would hold up the page.
-    state.largeFile = bytes;
-    input.value = "";
+  input.value = "";
+  if (large) {
     input.placeholder = `${file.name} (${megabytes(bytes.length)}) is read from the file; "Edit a copy" puts it here.`;
-    const head = text.decode(bytes.subarray(0, 4096)).split("\n").slice(0, 12);
+    const head = text.decode(state.largeFile.subarray(0, 4096)).split("\n").slice(0, 12);
     $("file-head").textContent = `${head.join("\n")}\n…`;
     $("edit-copy").hidden = false;
   } else {
-    state.largeFile = null;
-    input.value = text.decode(bytes);
     input.placeholder = "";
     $("file-head").textContent = "";
     $("edit-copy").hidden = true;
   }
-  submit(state.largeFile ? bytes.slice() : bytes, { fresh: true, immediate: true });
 }
 
 function loadExample() {
+  state.unshownText = null;
   $("input").value = EXAMPLE;
   state.name = "example";
   fromText({ fresh: true });
@@ -88,6 +109,9 @@ export function wireInput(/** @type {Submit} */ given) {
     chooser.value = "";
   });
   $("example").addEventListener("click", loadExample);
+  $("input-details").addEventListener("toggle", () => {
+    if ($("input-details").open) fillTextBox();
+  });
   $("edit-copy").addEventListener("click", () => {
     if (state.largeFile === null) return;
     $("input-details").open = true;
@@ -97,7 +121,7 @@ export function wireInput(/** @type {Submit} */ given) {
   $("show-stop").addEventListener("click", () => {
     const where = state.converted?.where;
     if (where == null || state.largeFile !== null) return;
-    $("input-details").open = true;
+    showTextBox();
     input.focus();
     input.setSelectionRange(where.offset, where.offset + 1);
   });

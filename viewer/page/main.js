@@ -46,20 +46,24 @@ function submit(/** @type {Uint8Array} */ bytes, { fresh, immediate }) {
   state.converted = null;
   state.facts = null;
   state.verdict = null;
+  const blank = bytes.every(isSpace);
+  // The worker starts at once; its replies come in later tasks, after what
+  // is shown of the input before has been forgotten here.
+  const copy = blank ? null : bytes.slice();
+  if (!blank) post({ type: "input", generation: state.generation, bytes }, [bytes.buffer]);
   forgetReading();
   $("result").classList.add("stale-text");
   $("download-dot").disabled = true;
   dotPane.stale();
   forgetViews();
-  if (bytes.every(isSpace)) {
+  if (copy === null) {
     showPrompt();
     clearPane("Nothing to draw yet.");
     document.documentElement.dataset.conversions = String(++conversions);
     dotPane.show(new Uint8Array(0));
     return;
   }
-  inputA(bytes.slice());
-  post({ type: "input", generation: state.generation, bytes }, [bytes.buffer]);
+  inputA(copy);
 }
 
 

@@ -26,6 +26,12 @@ export const state = {
   name: "automaton",
   /** @type {Uint8Array | null} */
   largeFile: null,
+  // The text of a file opened into the closed text box's panel, not yet in
+  // the box: it goes in when the panel is opened (setting a few hundred
+  // kilobytes in a text box costs the page 10-20 ms, which opening a file
+  // need not wait for), and is dropped by any newer input.
+  /** @type {string | null} */
+  unshownText: null,
   // A new automaton (opened, the example) rather than an edit: it gets a
   // first view of its own; and whether to draw without the typing pause.
   fresh: true,

@@ -119,6 +119,9 @@ describe("a word and a second automaton", () => {
     await page.click("#b-details > summary");
     const swapped = await session.redrawn(() => page.click("#swap"));
     assert.deepEqual(swapped.states, [0]);
+    // Each text box holds the other's automaton, A's from its file.
+    assert.equal(await page.inputValue("#input-b"), A);
+    assert.equal(await page.inputValue("#input"), "1 1\n0 1 0 -1 0 & p0 ! p1 -1\n");
   });
 
   pageTest("shows no answer about an A or B it no longer shows", async (session) => {

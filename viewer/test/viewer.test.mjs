@@ -138,6 +138,23 @@ describe("the viewer", () => {
     assert.equal(selected, "x");
   });
 
+  pageTest("puts an opened file's text into the text box when its panel is opened", async ({ page, open }) => {
+    const broken = "2 0\n0 1 -1 1 t -1\n1 0 -1 0 x -1\n";
+    await open(broken, "broken.txt");
+    assert.equal(await page.evaluate(() => document.getElementById("input-details").open), false);
+    // "Show in the input" opens the panel on the file's text, the stop selected.
+    await page.click("#show-stop");
+    assert.deepEqual(await page.evaluate(() => {
+      const input = document.getElementById("input");
+      return [input.value, input.value.slice(input.selectionStart, input.selectionEnd)];
+    }), [broken, "x"]);
+    // A newer file, then the panel opened by hand: the newer file's text.
+    const fine = "1 0\n0 1 -1 0 p0 -1\n";
+    await open(fine, "fine.txt");
+    await page.click("#input-details > summary");
+    await page.waitForFunction((text) => document.getElementById("input").value === text, fine);
+  });
+
   pageTest("fits a phone-width window", async ({ page, type, drawn }) => {
     await type(exampleText);
     await drawn();

@@ -37,9 +37,11 @@ for (const states of [10, 300, 10000, 100000]) generate(states, ["--per-state", 
 generate("1000x2", ["--per-state", "2", "1000"]);
 generate("like 1000x3", ["--per-state", "3", "1000"]);
 generate("like 10000", ["10000"]);
-// Files small enough for the text box.
+// Files small enough for the text box (under 512 KB): 2,000 states of the
+// translator-like shape (330 KB), and 5,000 with 2 transitions each
+// (460 KB; with 1-7 each they would take 840 KB).
 generate("like 2000", ["2000"]);
-generate("like 5000", ["5000"]);
+generate("like 5000", ["--per-state", "2", "5000"]);
 // Second automata for the comparisons: other seeds of the same shapes.
 generate("1000b", ["--per-state", "5", "1000", "7"]);
 generate(1000, ["--per-state", "5", "1000"]);
@@ -314,7 +316,7 @@ const rows = [
   ["longest gap, translator-like 10,000 states (DOT 1.5 MB): opened → drawn", worst("open gap like 10k"), "≤ 200 ms"],
   ["translator-like 2,000 states in the text box: opened → verdict, over the worker's own time",
    `${median(figures["text box like 2000"]).toFixed(2)} (${ms("text box like 2000 ms")})`, "≤ 1.3"],
-  ["same, 5,000 states", `${median(figures["text box like 5000"]).toFixed(2)} (${ms("text box like 5000 ms")})`, "≤ 1.3"],
+  ["same, 5,000 states / 10,000 transitions", `${median(figures["text box like 5000"]).toFixed(2)} (${ms("text box like 5000 ms")})`, "≤ 1.3"],
   ["a word of length 10 on 100,000 states: Enter → verdict", s("word 100k"), "≤ 1 s"],
   ["two random 1,000 / 5,000: B opened → common word or none", `${s("common 1000")} (${figures["common 1000 said"].at(-1).split(/[:(]/)[0].trim()})`, "≤ 1 s"],
   ["two random 10,000 / 50,000 (one proposition a label, nothing accepted): B opened → decided or undecided; pairs a second in the search",
