@@ -85,22 +85,31 @@ test("acceptsWord decides a table of words on a small automaton", () => {
   assert.deepEqual([overWhole.verdict, overWhole.reason], ["undecided", "undecided: 3 pairs explored, past the budget of 1 pair"]);
 });
 
-test("the search's index of pairs finds every key it was given, up to 2^53, and no other", () => {
-  const index = new KeyIndex();
-  const given = new Map();
+test("the search's index of pairs finds every key it was given, below its key space, and no other", () => {
   const random = seeded(61);
-  // Keys that share their low or their high 32 bits, the largest, and
+  // Per key space (the table holds 32-bit keys up to 2^31, else doubles):
+  // keys that share their low or their high 32 bits, the largest, and
   // random ones, enough to grow the table many times.
-  const keys = [0, 1, 2 ** 32, 2 ** 32 + 1, 2 ** 33 + 1, 2 ** 53 - 1, 2 ** 53 - 2 ** 32, 2 ** 52 + 1];
-  for (let k = 0; k < 50000; k++) keys.push(random.below(2 ** 20) * 2 ** 32 + random.below(2 ** 32), random.below(1 << 16));
-  for (const key of keys) {
-    if (given.has(key)) continue;
-    assert.equal(index.get(key), -1, `${key} before it was added`);
-    index.add(key, given.size);
-    given.set(key, given.size);
+  const cases = [
+    [2 ** 53, [0, 1, 2 ** 31, 2 ** 32 - 1, 2 ** 32, 2 ** 32 + 1, 2 ** 33 + 1, 2 ** 53 - 1, 2 ** 53 - 2 ** 32, 2 ** 52 + 1],
+     () => random.below(2 ** 20) * 2 ** 32 + random.below(2 ** 32), [2, 2 ** 32 + 2, 2 ** 53 - 3]],
+    [2 ** 32, [0, 2 ** 31 - 1, 2 ** 31, 2 ** 32 - 1], () => random.below(2 ** 32), [2 ** 31 + 1, 2 ** 32 - 2]],
+    [2 ** 31, [0, 1, 2 ** 31 - 1, 2 ** 30], () => random.below(2 ** 31), [2 ** 31 - 2, 5]],
+  ];
+  for (const [keySpace, special, randomKey, absent] of cases) {
+    const index = new KeyIndex(keySpace);
+    const given = new Map();
+    const keys = [...special];
+    for (let k = 0; k < 50000; k++) keys.push(randomKey(), random.below(1 << 16));
+    for (const key of keys) {
+      if (given.has(key)) continue;
+      assert.equal(index.get(key), -1, `${key} before it was added (key space ${keySpace})`);
+      index.add(key, given.size);
+      given.set(key, given.size);
+    }
+    for (const [key, value] of given) assert.equal(index.get(key), value, `${key} (key space ${keySpace})`);
+    for (const key of absent) if (!given.has(key)) assert.equal(index.get(key), -1, `${key} (key space ${keySpace})`);
   }
-  for (const [key, value] of given) assert.equal(index.get(key), value, String(key));
-  for (const key of [2, 2 ** 32 + 2, 2 ** 53 - 3]) if (!given.has(key)) assert.equal(index.get(key), -1, String(key));
 });
 
 test("the search on the fly stops at the first accepted cycle, and hands a pairing it cannot decide to the product built whole", () => {

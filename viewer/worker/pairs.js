@@ -24,47 +24,52 @@ export class Numbers {
 
 // Numbers below 2^53 to the order in which they were added: open
 // addressing with linear probing, at most half full (a Map holding millions
-// of numbers is several times slower, and larger).
+// of numbers is several times slower, and larger). Each slot holds a key
+// and its value side by side, so that a probe reads one cache line, in an
+// Int32Array when the keys are below 2^31 (`keySpace`), else a
+// Float64Array; an empty slot's key is -1.
 export class KeyIndex {
-  constructor() {
+  constructor(/** @type {number} */ keySpace = 2 ** 53) {
+    this.Type = keySpace <= 2 ** 31 ? Int32Array : Float64Array;
     this.bits = 10;
-    this.keys = new Float64Array(1 << this.bits).fill(-1);
-    this.values = new Int32Array(1 << this.bits);
+    /** @type {Int32Array | Float64Array} */
+    this.slots = new this.Type(2 << this.bits).fill(-1);
     this.size = 0;
   }
 
-  // The slot of `key`, or of the empty place where it would go.
+  // Where the slot of `key` starts, or that of the empty place where it
+  // would go.
   slot(/** @type {number} */ key) {
-    const mask = (1 << this.bits) - 1;
+    const slots = this.slots;
+    const mask = (2 << this.bits) - 2;
     // The low and the high 32 bits, mixed, and their top bits taken.
     const mixed = Math.imul((key >>> 0) ^ Math.imul((key / 4294967296) >>> 0, 0x27d4eb2d), 0x9e3779b1);
-    let at = (mixed >>> (32 - this.bits)) & mask;
-    while (this.keys[at] !== key && this.keys[at] !== -1) at = (at + 1) & mask;
+    let at = (mixed >>> (31 - this.bits)) & mask;
+    while (slots[at] !== key && slots[at] !== -1) at = (at + 2) & mask;
     return at;
   }
 
   get(/** @type {number} */ key) {
     const at = this.slot(key);
-    return this.keys[at] === -1 ? -1 : this.values[at];
+    return this.slots[at] === -1 ? -1 : this.slots[at + 1];
   }
 
   // Adds `key`, which is not there yet, as `value`.
   add(/** @type {number} */ key, /** @type {number} */ value) {
     if (2 * (this.size + 1) > 1 << this.bits) {
-      const [keys, values] = [this.keys, this.values];
+      const old = this.slots;
       this.bits++;
-      this.keys = new Float64Array(1 << this.bits).fill(-1);
-      this.values = new Int32Array(1 << this.bits);
-      for (let k = 0; k < keys.length; k++) {
-        if (keys[k] === -1) continue;
-        const at = this.slot(keys[k]);
-        this.keys[at] = keys[k];
-        this.values[at] = values[k];
+      this.slots = new this.Type(2 << this.bits).fill(-1);
+      for (let k = 0; k < old.length; k += 2) {
+        if (old[k] === -1) continue;
+        const at = this.slot(old[k]);
+        this.slots[at] = old[k];
+        this.slots[at + 1] = old[k + 1];
       }
     }
     const at = this.slot(key);
-    this.keys[at] = key;
-    this.values[at] = value;
+    this.slots[at] = key;
+    this.slots[at + 1] = value;
     this.size++;
   }
 }
@@ -74,7 +79,7 @@ export class KeyIndex {
 export class Pairs {
   constructor(/** @type {number} */ keySpace) {
     this.dense = keySpace <= 1 << 24 ? new Int32Array(keySpace).fill(-1) : null;
-    this.index = this.dense === null ? new KeyIndex() : null;
+    this.index = this.dense === null ? new KeyIndex(keySpace) : null;
     /** @type {number[]} the key of each pair, by number */
     this.keys = [];
   }
