@@ -201,7 +201,9 @@ export class GraphPane {
   // the key was one of these.
   stateKey(/** @type {Element} */ state, /** @type {string} */ key) {
     if (key === "Enter" || key === " ") {
-      this.onstate?.(state.querySelector("title")?.textContent ?? "");
+      // Not on a drawing out of date, whose states may be another input's
+      // (a click there is ignored too).
+      if (this.svg !== null) this.onstate?.(state.querySelector("title")?.textContent ?? "");
       return true;
     }
     const ways = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };

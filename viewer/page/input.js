@@ -109,6 +109,9 @@ export function wireInput(/** @type {Submit} */ given) {
     chooser.value = "";
   });
   $("example").addEventListener("click", loadExample);
+  // Opened by a click (or a key) on its summary, the box has the text at
+  // once, before the next key; opened otherwise, as soon as it is open.
+  $("input-details").querySelector("summary").addEventListener("click", fillTextBox);
   $("input-details").addEventListener("toggle", () => {
     if ($("input-details").open) fillTextBox();
   });

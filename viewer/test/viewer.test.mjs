@@ -148,11 +148,14 @@ describe("the viewer", () => {
       const input = document.getElementById("input");
       return [input.value, input.value.slice(input.selectionStart, input.selectionEnd)];
     }), [broken, "x"]);
-    // A newer file, then the panel opened by hand: the newer file's text.
+    // A newer file, then the panel opened by hand: the newer file's text,
+    // there as soon as the panel is open (a key typed at once edits it).
     const fine = "1 0\n0 1 -1 0 p0 -1\n";
     await open(fine, "fine.txt");
-    await page.click("#input-details > summary");
-    await page.waitForFunction((text) => document.getElementById("input").value === text, fine);
+    assert.equal(await page.evaluate(() => {
+      document.querySelector("#input-details > summary").click();
+      return document.getElementById("input").value;
+    }), fine);
   });
 
   pageTest("fits a phone-width window", async ({ page, type, drawn }) => {

@@ -186,6 +186,12 @@ describe("focus views", () => {
       })(),
     }));
     assert.deepEqual(during, { busy: "true", stale: 0, download: true, hit: "graph" });
+    // Nor does Enter on one of its states choose it for the new input.
+    const chosen = async () => [await page.inputValue("#find"), await page.inputValue("#view")];
+    const before = await chosen();
+    await page.focus("#graph g.node.state >> nth=3");
+    await page.keyboard.press("Enter");
+    assert.deepEqual(await chosen(), before);
     await page.selectOption("#engine", "auto");
     // A typed edit marks the drawing at once, and the download is the new one.
     await session.edit("2 0\n0 1 -1 1 t -1\n1 0 -1 0 t -1\n");
