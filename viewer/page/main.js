@@ -48,7 +48,8 @@ function submit(/** @type {Uint8Array} */ bytes, { fresh, immediate }) {
   state.verdict = null;
   const blank = bytes.every(isSpace);
   // The worker starts at once; its replies come in later tasks, after what
-  // is shown of the input before has been forgotten here.
+  // is shown of the input before has been forgotten here. The comparison
+  // worker gets a copy: these bytes are handed over.
   const copy = blank ? null : bytes.slice();
   if (!blank) post({ type: "input", generation: state.generation, bytes }, [bytes.buffer]);
   forgetReading();
@@ -56,7 +57,7 @@ function submit(/** @type {Uint8Array} */ bytes, { fresh, immediate }) {
   $("download-dot").disabled = true;
   dotPane.stale();
   forgetViews();
-  if (copy === null) {
+  if (blank) {
     showPrompt();
     clearPane("Nothing to draw yet.");
     document.documentElement.dataset.conversions = String(++conversions);

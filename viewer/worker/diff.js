@@ -7,7 +7,7 @@
 import { DIFF_COLOURS } from "../common/colours.js";
 import { plural } from "../common/words.js";
 import { readable } from "./readable.js";
-import { loopSide } from "./view-dot.js";
+import { loopSides } from "./view-dot.js";
 
 /**
  * @typedef {{
@@ -126,10 +126,8 @@ export function differenceView(a, b, /** @type {Differences} */ d, { cap, edgeCa
   for (const [s, t, l] of d.transitionsRemoved) removed.set(`${s} ${t} ${l}`, (removed.get(`${s} ${t} ${l}`) ?? 0) + 1);
   const added = new Map();
   for (const [s, t, l] of d.transitionsAdded) added.set(`${s} ${t} ${l}`, (added.get(`${s} ${t} ${l}`) ?? 0) + 1);
-  // The transitions drawn, [source, target, label text, look], and each
-  // state's self-loops among them.
+  // The transitions drawn, [source, target, label text, look].
   const drawnEdges = [];
-  const loops = new Map();
   const stubs = new Map();
   let transitions = 0;
   let leftOut = 0;
@@ -144,7 +142,6 @@ export function differenceView(a, b, /** @type {Differences} */ d, { cap, edgeCa
     }
     transitions++;
     drawnEdges.push([s, t, label(model.labels[e], labels), look]);
-    if (s === t) loops.set(s, (loops.get(s) ?? 0) + 1);
   };
   const take = (counts, key) => {
     const n = counts.get(key) ?? 0;
@@ -158,16 +155,8 @@ export function differenceView(a, b, /** @type {Differences} */ d, { cap, edgeCa
   for (let e = 0; e < b.edgeCount; e++) {
     if (take(added, key(b, e))) edge(b, e, `,color="${DIFF_COLOURS.added}",fontcolor="${DIFF_COLOURS.added}",penwidth=2`);
   }
-  const seenLoops = new Map();
-  const lines = drawnEdges.map(([s, t, text, look]) => {
-    let side = "";
-    if (s === t && loops.get(s) > 1) {
-      const k = seenLoops.get(s) ?? 0;
-      seenLoops.set(s, k + 1);
-      side = `,${loopSide(k)}`;
-    }
-    return `${s}->${t}[label="${text}"${look}${side}];`;
-  });
+  const sides = loopSides(drawnEdges.map((d) => d[0]), drawnEdges.map((d) => d[1]));
+  const lines = drawnEdges.map(([s, t, text, look], i) => `${s}->${t}[label="${text}"${look}${sides[i] ? `,${sides[i]}` : ""}];`);
   const looks = {
     added: `color="${DIFF_COLOURS.added}",penwidth=2.5`,
     removed: `color="${DIFF_COLOURS.removed}",style=dashed`,

@@ -22,12 +22,26 @@ const LASSO_COLOUR = "#e67e00";
 const UNUSABLE_COLOUR = "#999999";
 const CENTRE_COLOUR = "#2563eb";
 // The sides a state's self-loops take when it has more than one, so that
-// their labels do not lie on each other: the attributes for its k-th.
+// their labels do not lie on each other.
 const LOOP_SIDES = ["n", "s", "e", "w", "ne", "se", "nw", "sw"];
-export const loopSide = (/** @type {number} */ k) => {
-  const side = LOOP_SIDES[k % LOOP_SIDES.length];
-  return `tailport=${side},headport=${side}`;
-};
+
+// For each of the transitions drawn (their sources and targets, in the
+// order drawn), the attributes that put it on a side of its own when it is
+// one of a state's several self-loops, else null.
+export function loopSides(/** @type {ArrayLike<number>} */ sources, /** @type {ArrayLike<number>} */ targets) {
+  const loops = new Map();
+  for (let i = 0; i < sources.length; i++) {
+    if (sources[i] === targets[i]) loops.set(sources[i], (loops.get(sources[i]) ?? 0) + 1);
+  }
+  const seen = new Map();
+  return Array.from(sources, (v, i) => {
+    if (v !== targets[i] || loops.get(v) < 2) return null;
+    const k = seen.get(v) ?? 0;
+    seen.set(v, k + 1);
+    const side = LOOP_SIDES[k % LOOP_SIDES.length];
+    return `tailport=${side},headport=${side}`;
+  });
+}
 
 // Readable labels, made once per label text (`cache` keeps them across
 // views; it is dropped when it grows large).
@@ -162,27 +176,18 @@ export function viewDot(model, request, reading = null) {
              'style=dashed,color="#888888",label=""');
     }
   }
-  // Each state's self-loops among the drawn transitions, for their sides.
-  const loops = new Map();
-  const loopNumber = new Map();
-  for (const e of edges) {
-    const v = model.edgeSource[e];
-    if (v !== model.edgeTarget[e]) continue;
-    const k = loops.get(v) ?? 0;
-    loops.set(v, k + 1);
-    loopNumber.set(e, k);
-  }
+  const sides = loopSides(edges.map((e) => model.edgeSource[e]), edges.map((e) => model.edgeTarget[e]));
   const labelOf = request.labels === "written" ? (e) => model.labels[e] : (e) => readableLabel(model.labels[e]);
-  const edgeLine = (e, attribute) => {
+  const edgeLine = (e, i, attribute) => {
     const attributes = [`${attribute}="${labelOf(e)}"`];
-    if (loopNumber.has(e) && loops.get(model.edgeSource[e]) > 1) attributes.push(loopSide(loopNumber.get(e)));
+    if (sides[i] !== null) attributes.push(sides[i]);
     if (highlighted.has(e)) attributes.push(`color="${LASSO_COLOUR}"`, "penwidth=2.5", `fontcolor="${LASSO_COLOUR}"`);
     else if (marks !== null && marks.unusable[e]) attributes.push("style=dashed", `color="${UNUSABLE_COLOUR}"`, `fontcolor="${UNUSABLE_COLOUR}"`);
     return `${model.ids[model.edgeSource[e]]}->${model.ids[model.edgeTarget[e]]}[${attributes.join(",")}];`;
   };
   const head = "digraph g {\nrankdir=LR;\nnode[shape=circle];\nedge[fontsize=10];\n";
   const body = lines.join("\n");
-  const graph = (attribute) => `${head}${body}\n${edges.map((e) => edgeLine(e, attribute)).join("\n")}\n}\n`;
+  const graph = (attribute) => `${head}${body}\n${edges.map((e, i) => edgeLine(e, i, attribute)).join("\n")}\n}\n`;
   let leftOut = 0;
   for (let i = 0; i < nodes.length; i++) leftOut += outMore[i] + inMore[i];
   return {
