@@ -141,13 +141,26 @@ export {};
  */
 
 /**
- * The questions, each with an id its replies carry: a word for A and B, a
- * common word (within `budgetMs`), the differences, and their view.
+ * What the differences view is drawn with.
+ * @typedef {{ cap: number, edgeCap: number, labels: "readable" | "written" }} DiffViewSettings
+ */
+
+/**
+ * The differences view's DOT, as a view's (ViewDotReply) without what
+ * only the analysis worker's views have.
+ * @typedef {Omit<ViewDotReply, "type" | "generation" | "token" | "request">} DiffView
+ */
+
+/**
+ * The questions, each with an id its replies carry: a word for A and B
+ * (both within `budgetMs`), a common word (within `budgetMs`), the
+ * differences with their view drawn with `view`, and that view with other
+ * settings.
  * @typedef {InitMessage | CompareInputMessage
- *   | { type: "word", id: number, text: string }
+ *   | { type: "word", id: number, text: string, budgetMs: number }
  *   | { type: "common", id: number, budgetMs: number }
- *   | { type: "diff", id: number }
- *   | { type: "diff-view", id: number, cap: number, edgeCap: number, labels: "readable" | "written" }} CompareRequest
+ *   | { type: "diff", id: number, view: DiffViewSettings }
+ *   | ({ type: "diff-view", id: number } & DiffViewSettings)} CompareRequest
  */
 
 /**
@@ -174,8 +187,8 @@ export {};
  *   | (Generations & { type: "progress", id: number, question: "word" | "common", explored: number })
  *   | (Generations & { type: "common", id: number, verdict: "common" | "none" | "undecided", reason: string, explored: number,
  *       elapsed: number, word: string | null, runA: Run | null, runB: Run | null })
- *   | (Generations & { type: "diff", id: number, sentence: string, lists: { statesAdded: string, statesRemoved: string,
- *       statesChanged: string, transitionsAdded: string, transitionsRemoved: string } })
- *   | (Generations & Omit<ViewDotReply, "type" | "generation" | "token" | "request"> & { type: "diff-view", id: number })
+ *   | (Generations & { type: "diff", id: number, sentence: string, lists: { sets: string, statesAdded: string, statesRemoved: string,
+ *       statesChanged: string, transitionsAdded: string, transitionsRemoved: string }, view: DiffView })
+ *   | (Generations & DiffView & { type: "diff-view", id: number })
  *   | (Generations & { type: "compare-failed", id: number, error: string })} CompareReply
  */

@@ -14,6 +14,7 @@ test("differences: states added, removed and changed, transitions as a multiset,
                                '1[label="1\\n0,1"];', '2[style=filled,label="2"];', '4[label="4"];', '4->0[label="t"];'));
   const d = differences(a, b);
   assert.deepEqual(d, {
+    sets: null,
     statesAdded: [4],
     statesRemoved: [3],
     statesChanged: [1, 2],
@@ -22,7 +23,7 @@ test("differences: states added, removed and changed, transitions as a multiset,
   });
   assert.equal(describeDifferences(d), "From A to B, B adds 1 state and 2 transitions, removes 1 state and 2 transitions and " +
     "changes the fill or tags of 2 states.");
-  assert.equal(describeDifferences(differences(a, a)), "B is A: the same states, fills, tags and transitions.");
+  assert.equal(describeDifferences(differences(a, a)), "B is A: the same acceptance sets, states, fills, tags and transitions.");
   assert.equal(describeDifferences(differences(a, buildModel(digraph('0[style=filled,label="0"];', '0->1[label="t"];', '0->1[label="t"];',
     '0->2[label="p0"];', '1[label="1\\n0"];', '2[label="2"];', '3[label="3"];', '3->3[label="f"];')))), "From A to B, B adds 1 transition.");
 
@@ -74,5 +75,62 @@ test("differences take A to B on seeded random pairs", () => {
       const differs = a.filled[i] !== b.filled[j] || a.tags[i].join() !== b.tags[j].join();
       assert.equal(d.statesChanged.includes(s), differs, `state ${s}`);
     }
+  }
+});
+
+test("differences: the sentence for each combination of changes, the header's set count among them", () => {
+  const none = { sets: null, statesAdded: [], statesRemoved: [], statesChanged: [], transitionsAdded: [], transitionsRemoved: [] };
+  const t = [0, 0, "t"];
+  const rows = [
+    [{ transitionsAdded: [t] }, "From A to B, B adds 1 transition."],
+    [{ transitionsAdded: [t], transitionsRemoved: [t] }, "From A to B, B adds 1 transition and removes 1 transition."],
+    [{ statesAdded: [1, 2], transitionsRemoved: [t, t] }, "From A to B, B adds 2 states and removes 2 transitions."],
+    [{ statesRemoved: [3] }, "From A to B, B removes 1 state."],
+    [{ statesChanged: [3] }, "From A to B, B changes the fill or tags of 1 state."],
+    [{ sets: [0, 1] }, "From A to B, B changes the number of acceptance sets from 0 to 1."],
+    [{ statesAdded: [1], statesChanged: [0], sets: [2, 1] },
+     "From A to B, B adds 1 state, changes the fill or tags of 1 state and changes the number of acceptance sets from 2 to 1."],
+  ];
+  for (const [change, sentence] of rows) assert.equal(describeDifferences({ ...none, ...change }), sentence, sentence);
+  // The same states and transitions under another header's set count.
+  const one = (sets) => buildModel(digraph('0[style=filled,label="0"];', '0->0[label="t"];'), sets);
+  const d = differences(one(0), one(1));
+  assert.deepEqual(d.sets, [0, 1]);
+  assert.equal(describeDifferences(d), "From A to B, B changes the number of acceptance sets from 0 to 1.");
+  assert.equal(differences(one(1), one(1)).sets, null);
+});
+
+test("the differences view: parallel transitions each drawn, and the caps at their bounds", () => {
+  // B adds two copies of 0->1 on t and one on p0; A has 0->1 on t once.
+  const a = buildModel(digraph('0[label="0"];', '0->1[label="t"];', '1[label="1"];', '2[label="2"];', '2->2[label="t"];'));
+  const b = buildModel(digraph('0[label="0"];', '0->1[label="t"];', '0->1[label="t"];', '0->1[label="t"];', '0->1[label="p0"];',
+                               '1[label="1"];', '2[label="2"];', '2->0[label="t"];'));
+  const d = differences(a, b);
+  assert.deepEqual(d.transitionsAdded, [[0, 1, "t"], [0, 1, "t"], [0, 1, "p0"], [2, 0, "t"]]);
+  const view = (cap, edgeCap) => differenceView(a, b, d, { cap, edgeCap, labels: "written" });
+  const edges = (v) => v.dot.split("\n").filter((line) => /^\d+->\d+\[/.test(line));
+  const all = view(3, 6);
+  assert.deepEqual(edges(all), [
+    '0->1[label="t"];',
+    '2->2[label="t",color="#b91c1c",fontcolor="#b91c1c",style=dashed];',
+    '0->1[label="t",color="#15803d",fontcolor="#15803d",penwidth=2];',
+    '0->1[label="t",color="#15803d",fontcolor="#15803d",penwidth=2];',
+    '0->1[label="p0",color="#15803d",fontcolor="#15803d",penwidth=2];',
+    '2->0[label="t",color="#15803d",fontcolor="#15803d",penwidth=2];',
+  ]);
+  // [cap, edge cap] -> [states drawn, states cut, transitions drawn, left out on stubs, stubs]
+  const rows = [
+    [[3, 6], [[0, 1, 2], 0, 6, 0, 0]],
+    [[3, 5], [[0, 1, 2], 0, 5, 1, 1]],
+    [[3, 0], [[0, 1, 2], 0, 0, 6, 2]],
+    [[2, 6], [[0, 1], 1, 4, 0, 0]],
+    [[1, 6], [[0], 2, 0, 4, 1]],
+    [[0, 6], [[0], 2, 0, 4, 1]],
+  ];
+  for (const [[cap, edgeCap], expected] of rows) {
+    const v = view(cap, edgeCap);
+    const stubs = v.dot.split("\n").filter((line) => line.includes("more\"];")).length;
+    assert.deepEqual([v.states, v.cut, v.transitions, v.leftOut, stubs], expected, `cap ${cap}, edge cap ${edgeCap}`);
+    assert.deepEqual([v.nodes, v.edges], [v.states.length + stubs, v.transitions + stubs], `cap ${cap}, edge cap ${edgeCap}`);
   }
 });

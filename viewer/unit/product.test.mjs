@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { KeyIndex } from "../worker/pairs.js";
+import { KeyIndex, Numbers, Pairs } from "../worker/pairs.js";
 import { buildModel } from "../worker/model.js";
 import { acceptsWord, commonWord } from "../worker/product.js";
 import { readWord, WordError } from "../worker/word.js";
@@ -32,6 +32,21 @@ test("readWord reads letters by precedence, and says where a word goes wrong and
     assert.deepEqual([word.prefix, word.cycle], [prefix, cycle], text);
   }
   assert.deepEqual(readWord("p0 &  p1 ; cycle{ p2 }").written, { prefix: ["p0 &  p1"], cycle: ["p2"] });
+  // Letters of any depth, read without recursion, and decided.
+  const n = 100_000;
+  const deep = [
+    [`cycle{${"!".repeat(n)}p0}`, `${"!".repeat(n)}p0`, "accepted"],
+    [`cycle{${"!".repeat(n + 1)}p0}`, `${"!".repeat(n + 1)}p0`, "not accepted"],
+    [`cycle{${"p0 -> ".repeat(n)}p1}`, `${"ip0".repeat(n)}p1`, "accepted"],
+    [`cycle{${"(".repeat(n)}p0 & !p0${")".repeat(n)}}`, "&p0!p0", "not accepted"],
+    [`cycle{${"!(".repeat(n)}true${")".repeat(n)}}`, `${"!".repeat(n)}t`, "accepted"],
+  ];
+  const loop = buildModel(digraph('0[style=filled,label="0\\n0"];', '0->0[label="p0"];'), 1);
+  for (const [text, compact, verdict] of deep) {
+    const word = readWord(text);
+    assert.equal(word.cycle[0], compact, text.slice(0, 20));
+    assert.equal(acceptsWord(loop, word).verdict, verdict, text.slice(0, 20));
+  }
   const errors = [
     ["p0 &; cycle{p1}", 5, "a letter: a proposition (p0, p1, …), true, false, 1, 0, ! or (, not ';'"],
     ["p0; p1", 7, "an operator or ';' after the letter, not the end of the word"],
@@ -47,6 +62,13 @@ test("readWord reads letters by precedence, and says where a word goes wrong and
     ["cycle{p2147483648}", 7, "a proposition number in the 32-bit signed range"],
     ["é; cycle{p0}", 1, "a letter: a proposition (p0, p1, …), true, false, 1, 0, ! or (, not 'é'"],
     ["p0 é; cycle{p0}", 4, "an operator or ';' after the letter, not 'é'"],
+    ["cycle{p0 x}", 10, "an operator, ';' or '}', not 'x'"],
+    ["cycle{p0} x", 11, "the end of the word after the cycle's '}', not 'x'"],
+    ["cycle{p0 & (p1 | x)}", 18, "a proposition p0, p1, …, not the unknown name x"],
+    ["cycle{p0 p1}", 10, "an operator, ';' or '}', not 'p1'"],
+    ["cycle{!}", 8, "a letter: a proposition (p0, p1, …), true, false, 1, 0, ! or (, not '}'"],
+    ["cycle{(p0))}", 11, "an operator, ';' or '}', not ')'"],
+    ["cycle{p0 -> }", 13, "a letter: a proposition (p0, p1, …), true, false, 1, 0, ! or (, not '}'"],
   ];
   for (const [text, column, expected] of errors) {
     assert.throws(() => readWord(text), (error) => error instanceof WordError && error.column === column && error.expected === expected,
@@ -120,16 +142,32 @@ test("the search on the fly stops at the first accepted cycle, and hands a pairi
   const fast = acceptsWord(long, readWord("cycle{true}"));
   assert.deepEqual([fast.verdict, fast.explored, fast.run.cycle], ["accepted", 1, [0, 0]]);
   assert.equal(acceptsWord(long, readWord("cycle{true}"), { whole: true }).explored, 2001);
-  // Accepting nothing, on the fly, with each reason.
+  // Accepting nothing, on the fly and built whole, with the reason the
+  // word gives: a letter no assignment satisfies, the step past which no
+  // run reads it (from which states, on which letter), or runs that read
+  // it all and meet no set.
   const rows = [
-    ["cycle{p0}", "not accepted", "no reachable cycle"],
-    ["cycle{!p0}", "not accepted", "no reachable cycle meets every set"],
+    ["cycle{p0}", "no run reads the word past step 1: no transition from state 1 takes the letter at step 2, p0"],
+    ["!p0; !p0; p0 & p1; cycle{p0}", "no run reads the word past step 3: no transition from state 1 takes the letter at step 4, p0"],
+    ["cycle{p0 & !p0}", "the letter at step 1, p0 & !p0, is satisfied by no assignment"],
+    ["!p0; cycle{!p0; p0 & !p0}", "the letter at step 3, p0 & !p0, is satisfied by no assignment"],
+    ["cycle{!p0}", "runs read the whole word, but none meets every set"],
   ];
   const small = buildModel(digraph('0[style=filled,label="0"];', '0->1[label="p0"];', '0->0[label="!p0"];', '1[label="1\\n0"];'), 1);
-  for (const [text, verdict, reason] of rows) {
-    const got = acceptsWord(small, readWord(text));
-    assert.deepEqual([got.verdict, got.reason], [verdict, reason], text);
+  for (const [text, reason] of rows) {
+    for (const whole of [false, true]) {
+      const got = acceptsWord(small, readWord(text), { whole });
+      assert.deepEqual([got.verdict, got.reason], ["not accepted", reason], `${text}${whole ? ", built whole" : ""}`);
+    }
   }
+  // The states the runs stop in, listed; the first letter read by none.
+  const fan = buildModel(digraph('0[style=filled,label="0"];', '3[style=filled,label="3"];',
+                                 ...Array.from({ length: 12 }, (_, i) => `0->${i + 10}[label="t"];`)), 0);
+  assert.equal(acceptsWord(fan, readWord("true; cycle{true}")).reason,
+               "no run reads the word past step 1: no transition from states 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 and 2 more " +
+               "takes the letter at step 2, true");
+  assert.equal(acceptsWord(buildModel(digraph('0[style=filled,label="0"];', '0->0[label="p1"];')), readWord("cycle{!p1}")).reason,
+               "no run reads the first letter: no transition from state 0 takes the letter at step 1, !p1");
   assert.equal(acceptsWord(buildModel(digraph('0[label="0"];', '0->0[label="t"];')), readWord("cycle{true}")).reason, "no initial state");
   // A label the solver gives up on: only the product built whole can say
   // that every accepted cycle needs it.
@@ -144,6 +182,8 @@ test("commonWord decides a table of pairs, and its word is accepted by both", ()
     [always("p0"), always("!p0"), "none"],
     [always("p0"), always("p1"), "common", "cycle{p0 & p1}"],
     [always("p0"), always("t"), "common", "cycle{p0}"],
+    // Labels that name no proposition: a letter all the same.
+    [always("t"), always("t"), "common", "cycle{true}"],
     [always("p0"), SMALL, "common", "p0; cycle{p0}"],
     [always("!p0"), SMALL, "none"],
     // No initial state in one of them.
@@ -313,4 +353,101 @@ test("commonWord agrees with brute force on seeded random pairs, and every commo
     if (expected) common++;
   }
   assert.ok(common > 25 && common < 900, `${common} common`);
+});
+
+// A ring of `ring` states, 0 -> 1 -> ... -> 0 on `label(i)`, inside
+// `size` states; state 0 initial, and in set 0 when `accepting`, of
+// `sets` sets.
+function ringModel(size, ring, { label = () => "t", accepting = true, sets = 1 } = {}) {
+  const lines = [];
+  for (let v = 0; v < size; v++) {
+    lines.push(`${v}[${v === 0 ? "style=filled," : ""}label="${v}${v === 0 && accepting ? "\\n0" : ""}"];`);
+    if (v < ring) lines.push(`${v}->${(v + 1) % ring}[label="${label(v)}"];`);
+  }
+  return buildModel(digraph(...lines), sets);
+}
+
+test("the search's arrays and index past their first sizes, with the answers that depend on them", () => {
+  // The growable arrays keep their contents as they grow.
+  for (const Type of [Int32Array, Uint8Array, Float64Array]) {
+    const numbers = new Numbers(Type);
+    for (let k = 0; k < 5000; k++) numbers.push(k % 251);
+    assert.equal(numbers.length, 5000);
+    assert.ok(numbers.items.subarray(0, 5000).every((x, k) => x === k % 251), Type.name);
+  }
+  // The pairs seen, in a table up to 2^24 keys and in the index past it.
+  for (const keySpace of [2 ** 24, 2 ** 24 + 1]) {
+    const pairs = new Pairs(keySpace);
+    assert.equal(pairs.dense !== null, keySpace <= 2 ** 24);
+    const keys = [0, keySpace - 1, ...Array.from({ length: 3000 }, (_, k) => (k * 7919) % keySpace)];
+    for (const key of keys) if (pairs.indexOf(key) === -1) pairs.add(key);
+    for (const [v, key] of pairs.keys.entries()) assert.equal(pairs.indexOf(key), v);
+    assert.equal(pairs.indexOf(1), -1);
+  }
+  // A cycle of 1,100 states read by cycle{true}: past the arrays' first
+  // 1,024 items, on the fly and built whole.
+  const cycle = ringModel(1100, 1100);
+  const word = readWord("cycle{true}");
+  for (const whole of [false, true]) {
+    const got = acceptsWord(cycle, word, { whole });
+    assert.equal(got.verdict, "accepted", `built whole: ${whole}`);
+    checkRun(cycle, word, got.run);
+    assert.equal(got.run.cycle.length, 1101);
+  }
+  // A = B = a ring of 2,000 states inside more: products whose key spaces
+  // sit at and past the table's bound (4,096^2 = 2^24) and past 2^31
+  // (46,341^2), 2,000 pairs each, with a common word or none.
+  for (const size of [4096, 4097, 46341]) {
+    for (const accepting of [true, false]) {
+      const ring = ringModel(size, 2000, { accepting });
+      for (const whole of [false, true]) {
+        const got = commonWord(ring, ring, { whole });
+        const where = `${size} states, accepting: ${accepting}, built whole: ${whole}`;
+        assert.deepEqual([got.verdict, got.explored], [accepting ? "common" : "none", 2000], where);
+        if (accepting) assert.equal(acceptsWord(ring, readWord(got.word)).verdict, "accepted", where);
+      }
+    }
+  }
+  // Labels of 2,100 kinds on each side: 2,100^2 pairs of labels, past the
+  // 2^22 the array of decided pairs holds, so kept in a map.
+  const varied = ringModel(2100, 2100, { label: (v) => `|p${v}p${v + 1}` });
+  const common = commonWord(varied, varied);
+  assert.equal(common.verdict, "common");
+  assert.equal(acceptsWord(varied, readWord(common.word)).verdict, "accepted");
+});
+
+test("an accepted lasso stays inside its component, when a state outside it is in one of its sets", () => {
+  // 0 loops in set 1; 1 -> 2 -> 3 -> 1 meets sets 0 and 1, and 2 -> 0 leaves.
+  const model = buildModel(digraph('0[style=filled,label="0\\n1"];', '0->0[label="t"];', '1[style=filled,label="1\\n0"];',
+                                   '1->2[label="t"];', '2[label="2"];', '2->3[label="t"];', '2->0[label="t"];', '3[label="3\\n1"];',
+                                   '3->1[label="t"];'), 2);
+  const word = readWord("cycle{true}");
+  for (const whole of [false, true]) {
+    const got = acceptsWord(model, word, { whole });
+    assert.equal(got.verdict, "accepted");
+    checkRun(model, word, got.run);
+    assert.ok(got.run.cycle.every((v) => v !== 0), `built whole: ${whole}: ${got.run.cycle}`);
+  }
+});
+
+test("every search ends within its time budget, reports progress as it goes, and says how far it got", () => {
+  // A = B = 100 states, each with 300 transitions on t and in no set of
+  // the one there is: 10,000 pairs of 90,000 candidate transitions each,
+  // minutes of work.
+  const lines = [];
+  for (let v = 0; v < 100; v++) {
+    lines.push(`${v}[${v === 0 ? "style=filled," : ""}label="${v}"];`);
+    for (let k = 0; k < 300; k++) lines.push(`${v}->${(v + k) % 100}[label="t"];`);
+  }
+  const dense = buildModel(digraph(...lines), 1);
+  for (const whole of [false, true]) {
+    const reports = [];
+    const got = commonWord(dense, dense, { budget: { ms: 600 }, progress: (n) => reports.push(n), whole });
+    assert.equal(got.verdict, "undecided", `built whole: ${whole}`);
+    assert.match(got.reason, /^undecided: [\d,]+ pairs? explored, past the budget of 0\.6 s$/, `built whole: ${whole}`);
+    assert.ok(reports.length >= 1 && reports.every((n) => n >= 1 && n <= got.explored), `built whole: ${whole}: ${reports}`);
+  }
+  // A word's check shares one budget between A and B: the deadline.
+  const over = acceptsWord(dense, readWord("cycle{true}"), { budget: { ms: 600 }, deadline: performance.now() - 1 });
+  assert.deepEqual([over.verdict, over.reason], ["undecided", "undecided: 1 pair explored, past the budget of 0.6 s"]);
 });

@@ -48,8 +48,8 @@ function input(/** @type {import("../common/protocol.js").CompareInputMessage} *
 }
 
 // A word's answer for one automaton, as the page shows it.
-function wordAnswer(model, word, progress) {
-  const answer = acceptsWord(model, word, { progress });
+function wordAnswer(model, word, options) {
+  const answer = acceptsWord(model, word, options);
   if (answer.verdict !== "accepted") return { verdict: answer.verdict, reason: answer.reason };
   const written = [...word.written.prefix, ...word.written.cycle];
   return {
@@ -76,7 +76,9 @@ function answer(/** @type {CompareRequest} */ message) {
     }
     const [a, b] = [modelOf("a"), modelOf("b")];
     const progress = (explored) => reply({ type: "progress", id, ...generations(), question: "word", explored });
-    reply({ type: "word", id, ...generations(), a: a && wordAnswer(a, word, progress), b: b && wordAnswer(b, word, progress) });
+    // One budget for both: the check ends within it.
+    const options = { budget: { ms: message.budgetMs }, deadline: performance.now() + message.budgetMs, progress };
+    reply({ type: "word", id, ...generations(), a: a && wordAnswer(a, word, options), b: b && wordAnswer(b, word, options) });
   } else if (message.type === "common") {
     const [a, b] = [modelOf("a"), modelOf("b")];
     if (a === null || b === null) return;
@@ -98,10 +100,13 @@ function answer(/** @type {CompareRequest} */ message) {
     // The lists as the page's attributes hold them, joined here: for two
     // large automata they are long, and the page's thread has better to do.
     const transition = ([s, t, l]) => `${s}->${t}:${l}`;
+    // The view with the settings the page has now, so that drawing it need
+    // not wait for a search asked after this.
     reply({ type: "diff", id, ...generations(), sentence: describeDifferences(d), lists: {
+      sets: d.sets === null ? "" : d.sets.join(" "),
       statesAdded: d.statesAdded.join(" "), statesRemoved: d.statesRemoved.join(" "), statesChanged: d.statesChanged.join(" "),
       transitionsAdded: d.transitionsAdded.map(transition).join(" "), transitionsRemoved: d.transitionsRemoved.map(transition).join(" "),
-    } });
+    }, view: differenceView(a, b, d, message.view) });
   } else if (message.type === "diff-view") {
     const [a, b] = [modelOf("a"), modelOf("b")];
     if (a === null || b === null) return;

@@ -1,6 +1,7 @@
 // What changed from automaton A to automaton B, states matched by number:
-// the states added and removed, the states in both whose fill or tags
-// differ, and the transitions added and removed, as a multiset of source,
+// the number of acceptance sets the header gives, the states added and
+// removed, the states in both whose fill or tags differ, and the
+// transitions added and removed, as a multiset of source,
 // target and label text as the converter writes it. And the drawing of it:
 // A and B together, what was added, removed and changed each in a colour
 // and dash of its own.
@@ -10,8 +11,9 @@ import { readable } from "./readable.js";
 import { loopSides } from "./view-dot.js";
 
 /**
+ * `sets`: A's and B's numbers of acceptance sets, when they differ.
  * @typedef {{
- *   statesAdded: number[], statesRemoved: number[], statesChanged: number[],
+ *   sets: [number, number] | null, statesAdded: number[], statesRemoved: number[], statesChanged: number[],
  *   transitionsAdded: [number, number, string][], transitionsRemoved: [number, number, string][],
  * }} Differences
  */
@@ -81,7 +83,9 @@ export function differences(a, b) {
     statesAdded.push(b.ids[j]);
     compare(b.ids[j], none, outKeys(b, j, labelOf));
   }
-  return { statesAdded, statesRemoved, statesChanged, transitionsAdded, transitionsRemoved };
+  /** @type {[number, number] | null} */
+  const sets = a.setCount === b.setCount ? null : [a.setCount, b.setCount];
+  return { sets, statesAdded, statesRemoved, statesChanged, transitionsAdded, transitionsRemoved };
 }
 
 // The differences in a sentence.
@@ -96,7 +100,8 @@ export function describeDifferences(/** @type {Differences} */ d) {
   both(d.statesAdded.length, d.transitionsAdded.length, "adds");
   both(d.statesRemoved.length, d.transitionsRemoved.length, "removes");
   if (d.statesChanged.length > 0) parts.push(`changes the fill or tags of ${plural(d.statesChanged.length, "state")}`);
-  if (parts.length === 0) return "B is A: the same states, fills, tags and transitions.";
+  if (d.sets !== null) parts.push(`changes the number of acceptance sets from ${d.sets[0]} to ${d.sets[1]}`);
+  if (parts.length === 0) return "B is A: the same acceptance sets, states, fills, tags and transitions.";
   const last = parts.pop();
   return `From A to B, B ${parts.length > 0 ? `${parts.join(", ")} and ${last}` : last}.`;
 }

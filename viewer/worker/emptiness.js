@@ -4,8 +4,8 @@
 // transitions. Components are found as cycles close (each open component's
 // root on a stack, with the union of the sets its pairs are in), so the
 // search stops at the first cycle that meets every set, however large the
-// rest of the product. A pair's successors are asked of `expand` again when
-// the accepted cycle is written out.
+// rest of the product. A pair's candidate transitions are asked for again
+// when the accepted cycle is written out.
 //
 // It decides only over transitions whose pairing is certainly satisfiable.
 // When it finds no accepted cycle but met a pairing it could not decide, or
@@ -18,23 +18,26 @@ import { Numbers, Pairs } from "./pairs.js";
 
 // Sets as bits of a small integer (see `maskOf`).
 export const MAX_SETS = 30;
-// How often the search looks at the clock and reports progress.
-const EVERY = 1 << 14;
+
+// Thrown when writing out the lasso passes the budget.
+class PastBudget extends Error {}
 
 // Searches the product given by `initial` (keys), `candidates(key)` (how
 // many transitions from `key` might pair), `candidate(key, n, add)` (calls
 // add(targetKey, result, x, y) when the n-th of them is a transition,
-// result being a satisfy() result that is not unsat), `expand(key, add)`
-// (the same for all of them), `maskOf(key)` (the sets below `setCount` the
-// pair is in, set s as bit s) and `keySpace` (keys are below it). Returns null when it
-// cannot decide (see above), else { explored (pairs seen), and one of: over
-// (the budget passed, in words); none (a reason); lasso: { prefix, cycle
-// (keys, the cycle's first equal to its last), steps: { x, y, result } per
-// transition, prefix then cycle } }.
-export function searchOnTheFly({ initial, candidates, candidate, expand, maskOf, setCount, keySpace, budget, progress = null }) {
+// result being a satisfy() result that is not unsat), `maskOf(key)` (the
+// sets below `setCount` the pair is in, set s as bit s) and `keySpace`
+// (keys are below it), within `budget.pairs` and the time `clock`
+// (budget.js) allows, ticked once per candidate tried with the pairs seen.
+// Returns null when it cannot
+// decide (see above), else { explored (pairs seen), and one of: over (the
+// budget passed, in words); none (a reason); lasso: { prefix, cycle (keys,
+// the cycle's first equal to its last), steps: { x, y, result } per
+// transition, prefix then cycle } }; `over` comes with `cycleFound` when
+// the budget passed while an accepted cycle found was being written out.
+export function searchOnTheFly({ initial, candidates, candidate, maskOf, setCount, keySpace, budget, clock }) {
   if (setCount > MAX_SETS) return null;
   const all = (1 << setCount) - 1;
-  const start = performance.now();
 
   // The pairs seen, numbered in the search's order.
   const pairs = new Pairs(keySpace);
@@ -71,15 +74,8 @@ export function searchOnTheFly({ initial, candidates, candidate, expand, maskOf,
     end.push(candidates(key));
   };
 
-  // Past the budget after the pair just seen: how, in words, else null.
-  const past = () => {
-    if (keys.length > budget.pairs) return counted(budget.pairs, "pair");
-    if (keys.length % EVERY === 0) {
-      if (performance.now() - start > budget.ms) return `${budget.ms / 1000} s`;
-      progress?.(keys.length);
-    }
-    return null;
-  };
+  // Past the budget of pairs after the pair just seen: how, in words, else null.
+  const past = () => (keys.length > budget.pairs ? counted(budget.pairs, "pair") : null);
 
   for (const first of initial) {
     if (indexOf(first) !== -1) continue;
@@ -89,6 +85,7 @@ export function searchOnTheFly({ initial, candidates, candidate, expand, maskOf,
     while (path.length > 0) {
       const top = path.length - 1;
       if (next.items[top] < end.items[top]) {
+        if (clock.tick(keys.length)) return { explored: keys.length, over: clock.said };
         got = -1;
         candidate(keys[path.items[top]], next.items[top]++, take);
         if (got === -1) continue;
@@ -111,7 +108,12 @@ export function searchOnTheFly({ initial, candidates, candidate, expand, maskOf,
             const root = roots.items[roots.length - 1];
             const members = new Uint8Array(keys.length);
             for (let k = open.length - 1; k >= 0 && open.items[k] >= root; k--) members[open.items[k]] = 1;
-            return { explored: keys.length, lasso: lassoIn(members) };
+            try {
+              return { explored: keys.length, lasso: lassoIn(members) };
+            } catch (error) {
+              if (!(error instanceof PastBudget)) throw error;
+              return { explored: keys.length, over: clock.said, cycleFound: true };
+            }
           }
         }
       } else {
@@ -155,21 +157,27 @@ export function searchOnTheFly({ initial, candidates, candidate, expand, maskOf,
         stamp[v] = round;
         parent[v] = -1;
       }
-      for (let head = 0; head < queue.length; head++) {
+      let hit = null;
+      const add = (key, result, x, y) => {
+        const w = indexOf(key);
+        if (w === -1 || result.status !== "sat" || !within(w)) return;
+        if (goal(w)) {
+          hit = { w, step: { x, y, result } };
+        } else if (stamp[w] !== round) {
+          stamp[w] = round;
+          parent[w] = queue[head];
+          steps[w] = { x, y, result };
+          queue.push(w);
+        }
+      };
+      let head = 0;
+      for (; head < queue.length; head++) {
         const v = queue[head];
-        let hit = null;
-        expand(keys[v], (key, result, x, y) => {
-          const w = indexOf(key);
-          if (hit !== null || w === -1 || result.status !== "sat" || !within(w)) return;
-          if (goal(w)) {
-            hit = { w, step: { x, y, result } };
-          } else if (stamp[w] !== round) {
-            stamp[w] = round;
-            parent[w] = v;
-            steps[w] = { x, y, result };
-            queue.push(w);
-          }
-        });
+        const n = candidates(keys[v]);
+        for (let k = 0; k < n && hit === null; k++) {
+          if (clock.tick(keys.length)) throw new PastBudget();
+          candidate(keys[v], k, add);
+        }
         const found = /** @type {{ w: number, step: object } | null} */ (hit);
         if (found !== null) {
           const pairs = [found.w];

@@ -9,8 +9,9 @@
 // search cannot decide, the reachable part is built whole and read as the
 // page reads an automaton. Past the budget the answer is "undecided", with
 // the number of pairs explored, never a guess.
-import { counted } from "../common/words.js";
+import { agree, counted } from "../common/words.js";
 import { analyse } from "./acceptance.js";
+import { Clock } from "./budget.js";
 import { MAX_SETS, searchOnTheFly } from "./emptiness.js";
 import { groupEdges } from "./model.js";
 import { Numbers, Pairs } from "./pairs.js";
@@ -23,8 +24,6 @@ import { assignmentLetter, writeWord } from "./word.js";
 // about 150 MB on the fly, and with 20 million transitions about 400 MB
 // when the product is built whole.
 const DEFAULT_BUDGET = { pairs: 2_000_000, transitions: 20_000_000, ms: 10_000 };
-// How often the exploration looks at the clock and reports progress.
-const EVERY = 1 << 14;
 
 // A model's labels as numbers, one per distinct text: { of (per edge),
 // texts (per number) }.
@@ -74,14 +73,14 @@ function jointly(xs, ys) {
 }
 
 // Builds the product whole from `initial` (keys), each key's successors
-// given by `expand(key, add)`, which calls add(targetKey, result, x, y) for
-// each product transition whose result (a satisfy() result) is not unsat,
-// x and y saying which transitions or letter it pairs. Returns the pairs
-// explored past the budget, else the product as a model for analyse() with
-// its keys and each transition's x and y.
-function explore({ initial, expand, setsOf, setCount, budget, progress, keySpace }) {
-  const { pairs, transitions, ms } = budget;
-  const start = performance.now();
+// given as searchOnTheFly's are (emptiness.js): `candidate(key, n, add)`
+// calls add(targetKey, result, x, y) for each product transition whose
+// result (a satisfy() result) is not unsat, x and y saying which
+// transitions or letter it pairs. Returns the pairs explored past the
+// budget (`clock` ticked once per candidate), else the product as a model
+// for analyse() with its keys and each transition's x and y.
+function explore({ initial, candidates, candidate, setsOf, setCount, budget, clock, keySpace }) {
+  const { pairs, transitions } = budget;
   // The pairs seen, numbered in breadth-first order; each transition's
   // source and target pair, and what it pairs.
   const seen = new Pairs(keySpace);
@@ -105,11 +104,12 @@ function explore({ initial, expand, setsOf, setCount, budget, progress, keySpace
   for (; from < keys.length; from++) {
     if (keys.length > pairs) return { explored: keys.length, over: counted(pairs, "pair") };
     if (results.length > transitions) return { explored: keys.length, over: counted(transitions, "transition") };
-    if ((from & (EVERY - 1)) === 0 && from > 0) {
-      if (performance.now() - start > ms) return { explored: keys.length, over: `${ms / 1000} s` };
-      progress?.(keys.length);
+    const key = keys[from];
+    const n = candidates(key);
+    for (let k = 0; k < n; k++) {
+      if (clock.tick(keys.length)) return { explored: keys.length, over: clock.said };
+      candidate(key, k, add);
     }
-    expand(keys[from], add);
   }
   const size = keys.length;
   const edgeCount = results.length;
@@ -155,30 +155,31 @@ function runOf(lasso, state, step) {
 }
 
 // Decides the product `question` (see explore): on the fly, and when that
-// cannot decide (or `whole`), built whole and read. Returns { answer } when
-// it accepts nothing (`rejected`: the verdict for that) or cannot say, else
-// { lasso: { prefix, cycle (keys; the cycle's first equal to its last),
-// steps: { x, y, result } per transition, prefix then cycle }, explored }.
+// cannot decide (or `whole`), built whole and read, both within one
+// budget: its pairs and transitions, and its time from now, or up to
+// `deadline` (a performance.now() time) when one is given. Returns {
+// answer } when it accepts nothing (`rejected`: the verdict for that) or
+// cannot say, else { lasso: { prefix, cycle (keys; the cycle's first equal
+// to its last), steps: { x, y, result } per transition, prefix then cycle
+// }, explored }; `acyclic` with a rejection by the search on the fly that
+// met no cycle.
 function decide(question, rejected, whole) {
   const budget = { ...DEFAULT_BUDGET, ...question.budget };
-  const { candidates, candidate } = question;
-  const expand = (key, add) => {
-    const n = candidates(key);
-    for (let k = 0; k < n; k++) candidate(key, k, add);
-  };
-  question = { ...question, expand };
-  const started = performance.now();
-  const fast = whole ? null : searchOnTheFly({ ...question, budget });
+  const clock = new Clock(budget.ms, question.progress, question.deadline);
+  question = { ...question, budget, clock };
+  const fast = whole ? null : searchOnTheFly(question);
   if (fast !== null) {
     if (fast.over !== undefined) return { answer: undecidedBy(fast) };
-    if (fast.none !== undefined) return { answer: { verdict: rejected, reason: fast.none, explored: fast.explored } };
+    if (fast.none !== undefined) {
+      return { answer: { verdict: rejected, reason: fast.none, explored: fast.explored }, acyclic: fast.none === "no reachable cycle" };
+    }
     return { lasso: fast.lasso, explored: fast.explored };
   }
-  const product = explore({ ...question, budget: { ...budget, ms: budget.ms - (performance.now() - started) } });
+  const product = explore(question);
   if (product.model === undefined) return { answer: undecidedBy(product) };
   const { verdict, reason, lasso } = analyse(product.model, product.results);
   const explored = product.explored;
-  if (verdict === "none") return { answer: { verdict: rejected, reason, explored } };
+  if (verdict === "none") return { answer: { verdict: rejected, reason, explored }, acyclic: reason === "no reachable cycle" };
   if (verdict === "undecided") return { answer: { verdict, reason, explored } };
   const { keys, results, xs, ys } = product;
   return {
@@ -191,8 +192,12 @@ function decide(question, rejected, whole) {
   };
 }
 
-const undecidedBy = (product) => ({ verdict: "undecided", reason: `undecided: ${counted(product.explored, "pair")} explored, ` +
-  `past the budget of ${product.over}`, explored: product.explored });
+const undecidedBy = (product) => ({
+  verdict: "undecided",
+  reason: `undecided: ${counted(product.explored, "pair")} explored, past the budget of ${product.over}` +
+    (product.cycleFound ? " while the accepted cycle found was written out" : ""),
+  explored: product.explored,
+});
 
 // Whether `model` accepts `word` (see word.js): some run reads, at each step,
 // an assignment satisfying both the letter and the transition's label, and
@@ -202,7 +207,11 @@ const undecidedBy = (product) => ({ verdict: "undecided", reason: `undecided: ${
 // one state, at or after the word's cycle begins, and spans a whole number
 // of its cycles), steps: { from, to, letter (its index in the word,
 // prefix then cycle), label, assignment (a Map satisfying both) } } }.
-export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, progress = null, whole = false } = {}) {
+// "not accepted" says why: the first letter no assignment satisfies, or
+// the step past which no run reads the word, or that runs read it and none
+// meets every set. `deadline`: a budget's end shared with other searches
+// (see decide).
+export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, progress = null, whole = false, deadline = null } = {}) {
   const letters = [...word.prefix, ...word.cycle];
   const length = letters.length;
   const next = (i) => (i + 1 < length ? i + 1 : word.prefix.length);
@@ -220,6 +229,7 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
     maskOf: (key) => masks[Math.floor(key / length)],
     budget,
     progress,
+    deadline,
     candidates: (key) => {
       const v = Math.floor(key / length);
       return model.outStart[v + 1] - model.outStart[v];
@@ -232,6 +242,11 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
       if (result.status !== "unsat") add(model.edgeTarget[e] * length + next(i), result, e, i);
     },
   }, "not accepted", whole);
+  if (found.answer?.verdict === "not accepted" && found.answer.reason !== "no initial state") {
+    const clock = new Clock(DEFAULT_BUDGET.ms, null, deadline);
+    const reason = found.acyclic ? whereRunsStop(model, word, joint, labels, clock) : "runs read the whole word, but none meets every set";
+    return { ...found.answer, reason };
+  }
   if (found.answer) return found.answer;
   const lasso = found.lasso;
   const run = runOf(lasso, (key) => model.ids[Math.floor(key / length)], (e, i, result) => ({
@@ -239,6 +254,51 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
     assignment: result.assignment,
   }));
   return { verdict: "accepted", reason: "an accepted run", explored: found.explored, run };
+}
+
+// Where every run of `model` on `word` stops, when they all do (the
+// product has no cycle), in words: the states the runs are in after the
+// last step some run reads, and the letter no transition from them takes,
+// or that no assignment satisfies. The step is found by reading the word
+// with the set of states runs are in, step by step, which ends within as
+// many steps as the product has pairs; past the budget, it is not said.
+function whereRunsStop(model, /** @type {Word} */ word, joint, labels, /** @type {Clock} */ clock) {
+  const written = [...word.written.prefix, ...word.written.cycle];
+  const letters = [...word.prefix, ...word.cycle];
+  let states = [];
+  for (let v = 0; v < model.size; v++) if (model.filled[v]) states.push(v);
+  const seen = new Int32Array(model.size).fill(-1);
+  for (let step = 0; ; step++) {
+    const i = step < word.prefix.length ? step : word.prefix.length + ((step - word.prefix.length) % word.cycle.length);
+    const next = [];
+    for (const v of states) {
+      for (let k = model.outStart[v]; k < model.outStart[v + 1]; k++) {
+        if (clock.tick(step)) return "no run reads the whole word";
+        const e = model.outEdges[k];
+        const t = model.edgeTarget[e];
+        if (seen[t] !== step && joint(i, labels.of[e]).status !== "unsat") {
+          seen[t] = step;
+          next.push(t);
+        }
+      }
+    }
+    if (next.length > 0) {
+      states = next;
+      continue;
+    }
+    const letter = `the letter at step ${step + 1}, ${written[i]}`;
+    if (satisfy(letters[i]).status === "unsat") return `${letter}, is satisfied by no assignment`;
+    const from = `${agree(states.length, "state")} ${listed(states.map((v) => model.ids[v]).sort((x, y) => x - y))}`;
+    return `${step === 0 ? "no run reads the first letter" : `no run reads the word past step ${step}`}: ` +
+      `no transition from ${from} takes ${letter}`;
+  }
+}
+
+// Numbers listed in words: "1, 4 and 7", the first ten and how many more.
+function listed(/** @type {number[]} */ numbers) {
+  const shown = numbers.slice(0, 10).map(String);
+  if (numbers.length > 10) shown.push(`${(numbers.length - 10).toLocaleString("en")} more`);
+  return shown.length === 1 ? shown[0] : `${shown.slice(0, -1).join(", ")} and ${shown.at(-1)}`;
 }
 
 // Whether `a` and `b` accept a common word. Returns { verdict: "common" |

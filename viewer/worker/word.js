@@ -23,9 +23,6 @@ export class WordError extends Error {
 }
 
 const OPERAND = "a letter: a proposition (p0, p1, …), true, false, 1, 0, ! or (";
-// Parentheses nested deeper than this are refused rather than read by a
-// deep recursion.
-const MAX_NESTING = 1000;
 
 // The tokens of `text`: { kind, text, at (index), column (from 1, in
 // characters) }; blanks between them dropped. A character that starts no
@@ -36,14 +33,25 @@ function tokens(/** @type {string} */ text) {
   let column = 1;
   for (let m; (m = pattern.exec(text)) !== null;) {
     const [all, symbol, name, bad] = m;
-    if (symbol !== undefined) out.push({ kind: symbol.startsWith("p") && symbol !== "p" ? "p" : symbol, text: symbol, column });
-    else if (name !== undefined) out.push({ kind: "name", text: name, column });
-    else if (bad !== undefined) out.push({ kind: "bad", text: bad, column });
-    column += [...all].length;
+    const at = m.index;
+    if (symbol !== undefined) out.push({ kind: symbol.startsWith("p") && symbol !== "p" ? "p" : symbol, text: symbol, at, column });
+    else if (name !== undefined) out.push({ kind: "name", text: name, at, column });
+    else if (bad !== undefined) out.push({ kind: "bad", text: bad, at, column });
+    column += all.length === 1 ? 1 : [...all].length;
   }
-  out.push({ kind: "end", text: "", column });
+  out.push({ kind: "end", text: "", at: text.length, column });
   return out;
 }
+
+// The binary operators, from the loosest: their precedence, whether they
+// group to the right, and the prefix text they make of their operands.
+const BINARY = {
+  "<->": { precedence: 1, right: false, write: (x, y) => `e${x}${y}` },
+  "->": { precedence: 2, right: true, write: (x, y) => `i${x}${y}` },
+  "|": { precedence: 3, right: false, write: (x, y) => `|${x}${y}` },
+  "^": { precedence: 4, right: false, write: (x, y) => `!e${x}${y}` },
+  "&": { precedence: 5, right: false, write: (x, y) => `&${x}${y}` },
+};
 
 // Reads `text` as a word. Throws a WordError for anything else.
 /** @returns {Word} */
@@ -51,10 +59,11 @@ export function readWord(/** @type {string} */ text) {
   const list = tokens(text);
   let k = 0;
   const peek = () => list[k];
+  // What was expected at the token next, and it was not there. An unknown
+  // name where a letter's operand goes is said to be one.
   const fail = (expected) => {
     const t = peek();
-    if (t.kind === "name") throw new WordError(t.column, `a proposition p0, p1, …, not the unknown name ${t.text}`);
-    if (t.kind === "bad") throw new WordError(t.column, `${expected}, not '${t.text}'`);
+    if (t.kind === "name" && expected === OPERAND) throw new WordError(t.column, `a proposition p0, p1, …, not the unknown name ${t.text}`);
     throw new WordError(t.column, t.kind === "end" ? `${expected}, not the end of the word` : `${expected}, not '${t.text}'`);
   };
   const take = (kind, expected) => {
@@ -62,71 +71,95 @@ export function readWord(/** @type {string} */ text) {
     return list[k++];
   };
 
-  // A letter, by precedence climbing: each level reads the tighter one.
-  const binary = (next, operator, prefix) => (depth) => {
-    let x = next(depth);
-    while (peek().kind === operator) {
-      k++;
-      x = prefix(x, next(depth));
-    }
-    return x;
-  };
-  const atom = (depth) => {
-    const t = peek();
-    if (t.kind === "!") {
-      k++;
-      return `!${atom(depth)}`;
-    }
-    if (t.kind === "(") {
-      if (depth >= MAX_NESTING) throw new WordError(t.column, `at most ${MAX_NESTING} nested parentheses`);
-      k++;
-      const x = iff(depth + 1);
-      take(")", "an operator or ')'");
-      return x;
-    }
-    k++;
-    if (t.kind === "true" || (t.kind === "1")) return "t";
-    if (t.kind === "false" || (t.kind === "0")) return "f";
-    if (t.kind === "p") {
-      const number = Number(t.text.slice(1));
-      if (number < -2147483648 || number > 2147483647) {
-        k--;
-        throw new WordError(t.column, "a proposition number in the 32-bit signed range");
+  // One letter, in the prefix text sat.js reads, by operator precedence
+  // with explicit stacks (a word of any depth is read without recursion):
+  // the operands read, and the operators waiting for their right operand,
+  // "!" and "(" among them.
+  const letter = () => {
+    /** @type {string[]} */
+    const operands = [];
+    /** @type {string[]} */
+    const operators = [];
+    let open = 0;
+    const reduce = () => {
+      const y = /** @type {string} */ (operands.pop());
+      const x = /** @type {string} */ (operands.pop());
+      operands.push(BINARY[/** @type {string} */ (operators.pop())].write(x, y));
+    };
+    // An operand is complete: the negations before it apply.
+    const negate = () => {
+      while (operators.at(-1) === "!") {
+        operators.pop();
+        operands.push(`!${operands.pop()}`);
       }
-      return `p${number}`;
+    };
+    for (;;) {
+      // An operand.
+      const t = peek();
+      if (t.kind === "!" || t.kind === "(") {
+        k++;
+        operators.push(t.kind);
+        if (t.kind === "(") open++;
+        continue;
+      }
+      if (t.kind === "true" || t.kind === "1") operands.push("t");
+      else if (t.kind === "false" || t.kind === "0") operands.push("f");
+      else if (t.kind === "p") {
+        const number = Number(t.text.slice(1));
+        if (number < -2147483648 || number > 2147483647) throw new WordError(t.column, "a proposition number in the 32-bit signed range");
+        operands.push(`p${number}`);
+      } else {
+        fail(OPERAND);
+      }
+      k++;
+      negate();
+      // Then an operator, or the ends of parentheses.
+      for (;;) {
+        const kind = peek().kind;
+        if (kind === ")" && open > 0) {
+          k++;
+          while (operators.at(-1) !== "(") reduce();
+          operators.pop();
+          open--;
+          negate();
+          continue;
+        }
+        const binary = BINARY[kind];
+        if (binary === undefined) {
+          if (open > 0) fail("an operator or ')'");
+          while (operators.length > 0) reduce();
+          return /** @type {string} */ (operands.pop());
+        }
+        k++;
+        for (;;) {
+          const top = BINARY[operators.at(-1) ?? ""];
+          if (top === undefined || top.precedence < binary.precedence || (top.precedence === binary.precedence && binary.right)) break;
+          reduce();
+        }
+        operators.push(kind);
+        break;
+      }
     }
-    k--;
-    return fail(OPERAND);
   };
-  const and = binary(atom, "&", (x, y) => `&${x}${y}`);
-  const xor = binary(and, "^", (x, y) => `!e${x}${y}`);
-  const or = binary(xor, "|", (x, y) => `|${x}${y}`);
-  const implies = (depth) => {
-    const x = or(depth);
-    if (peek().kind !== "->") return x;
-    k++;
-    return `i${x}${implies(depth)}`;
-  };
-  const iff = binary(implies, "<->", (x, y) => `e${x}${y}`);
 
   // One letter, and the text it was written with.
-  const letter = (written) => {
-    const from = peek().column;
-    const compact = iff(0);
-    written.push([...text].slice(from - 1, peek().column - 1).join("").trim());
+  const read = (/** @type {string[]} */ written) => {
+    const from = peek().at;
+    const compact = letter();
+    written.push(text.slice(from, peek().at).trim());
     return compact;
   };
   const word = { prefix: [], cycle: [], written: { prefix: [], cycle: [] } };
   while (peek().kind !== "cycle") {
     if (peek().kind === "end") fail("a letter, or cycle{…} for the word's cycle");
-    word.prefix.push(letter(word.written.prefix));
+    word.prefix.push(read(word.written.prefix));
     take(";", "an operator or ';' after the letter");
     if (peek().kind === "end") fail("the next letter, or cycle{…} for the word's cycle");
   }
   k++;
   take("{", "'{' after cycle");
   for (;;) {
-    word.cycle.push(letter(word.written.cycle));
+    word.cycle.push(read(word.written.cycle));
     if (peek().kind === "}") break;
     take(";", "an operator, ';' or '}'");
   }
