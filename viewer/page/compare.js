@@ -7,7 +7,7 @@
 // A and B shown and is the latest of its kind.
 import { counted } from "../common/words.js";
 import { $, inlinedWorker, text, utf8 } from "./dom.js";
-import { textBoxValue } from "./input.js";
+import { openBytes, textBoxValue } from "./input.js";
 import { showStop } from "./reading.js";
 import { state } from "./state.js";
 
@@ -15,8 +15,9 @@ import { state } from "./state.js";
 /** @typedef {import("../common/protocol.js").CompareRequest} CompareRequest */
 /** @typedef {import("../common/protocol.js").Run} Run */
 
-// The common-word question's budget (ms): past it, "undecided".
-const COMMON_BUDGET_MS = 10_000;
+// The budget (ms) of a word's check and of the common-word search: past
+// it, "undecided".
+const BUDGET_MS = 10_000;
 
 /** @type {WebAssembly.Module} */
 let converter;
@@ -36,7 +37,7 @@ const searching = () => [...outstanding.values()].some((m) => m.type === "word" 
 // What the worker knows of A and B: their latest inputs, sent again to a
 // worker started afresh after a Cancel.
 const inputs = { a: null, b: null };
-/** @type {{ changeView: (change: object) => void, viewAnswered: (reply: any) => void }} */
+/** @type {{ changeView: (change: object) => void, viewAnswered: (reply: any) => void, drawnChanged: (what: "word" | "commonA" | "differences") => void }} */
 let drawing;
 
 function start() {
@@ -103,33 +104,55 @@ function submitB(/** @type {Uint8Array} */ bytes) {
   state.generationB++;
   state.bBytes = bytes;
   state.usableB = false;
+  state.readingB = true;
   $("result-b").classList.add("stale-text");
-  forgetAnswers();
   inputs.b = { type: "input", slot: "b", generation: state.generationB, bytes: bytes.slice() };
   send(inputs.b);
+  forgetAnswers();
 }
 
-// Nothing said of an earlier A, B or word stays on screen.
+// B's input from bytes, as a file named `name` (null: typed) opens: its
+// text in the text box unless it is too large for it.
+function openB(/** @type {Uint8Array} */ bytes, /** @type {string | null} */ name) {
+  state.fileNameB = name;
+  $("b-summary").textContent = name === null ? "" : `from ${name}`;
+  $("input-b").value = bytes.length <= 512 * 1024 ? text.decode(bytes) : "";
+  $("input-b").placeholder = bytes.length <= 512 * 1024 ? "" : `${name ?? "B"} is too large for the text box: it is read as it is.`;
+  submitB(bytes);
+}
+
+// Nothing said or drawn of an earlier A, B or word stays on screen.
 function forgetAnswers() {
   for (const id of ["intersection", "diff"]) clearAnswer($(id));
   $("common-run").replaceChildren();
   $("cancel-compare").hidden = true;
   state.runs.commonA = null;
+  state.diffView = null;
   forgetWord();
   $("view").querySelector("option[value=run]").disabled = true;
   $("view").querySelector("option[value=differences]").disabled = true;
   latest.word = latest.common = latest.diff = latest["diff-view"] = 0;
+  drawing.drawnChanged("commonA");
+  drawing.drawnChanged("differences");
 }
 
 function askAboutBoth() {
   if (!state.usableA || !state.usableB) return;
   $("intersection").textContent = "Looking for a common word…";
   $("cancel-compare").hidden = false;
-  // The differences first: they take a linear pass, the common word up to
-  // its budget.
-  ask({ type: "diff" });
-  ask({ type: "common", budgetMs: COMMON_BUDGET_MS });
+  // The differences first, with their view as the controls say now: they
+  // take a linear pass, the common word up to its budget.
+  const { cap, edgeCap, labels } = diffSettings();
+  ask({ type: "diff", view: { cap, edgeCap, labels } });
+  ask({ type: "common", budgetMs: BUDGET_MS });
 }
+
+// The differences view's settings, as the view controls say.
+const diffSettings = () => ({
+  cap: Number($("cap").value) >= 1 ? Math.round(Number($("cap").value)) : 150,
+  edgeCap: Number($("edge-cap").value) >= 0 ? Math.round(Number($("edge-cap").value)) : 400,
+  labels: /** @type {"readable" | "written"} */ ($("labels").value),
+});
 
 // An answer's element emptied: its text, class and data.
 function clearAnswer(/** @type {HTMLElement} */ element) {
@@ -151,8 +174,10 @@ function forgetWord() {
   for (const id of ["word-verdict", "word-verdict-b"]) clearAnswer($(id));
   $("word-run").replaceChildren();
   endWordCheck();
+  latest.word = 0;
   state.runs.word = null;
   $("view").querySelector("option[value=run]").disabled = state.runs.commonA === null;
+  drawing.drawnChanged("word");
 }
 
 // Stops the questions of `kind` (a word's, or the common word's): the
@@ -173,7 +198,7 @@ function checkWord() {
   if ($("word").value.trim() === "") return;
   $("word-progress").textContent = "Checking the word…";
   $("cancel-word").hidden = false;
-  ask({ type: "word", text: $("word").value });
+  ask({ type: "word", text: $("word").value, budgetMs: BUDGET_MS });
 }
 
 // A run's listing, each step with its letter and an assignment that
@@ -216,9 +241,14 @@ function showWord(element, answer, which) {
 }
 
 function answered(/** @type {CompareReply} */ reply) {
+  const request = reply.type === "converted-b" ? undefined : outstanding.get(reply.id);
   if (reply.type !== "converted-b" && reply.type !== "progress") outstanding.delete(reply.id);
   if (!current(reply)) return;
   if (reply.type === "converted-b") {
+    // A worker started afresh converts B again: that was shown already.
+    if (reply.generation === state.shownB) return;
+    state.shownB = reply.generation;
+    state.readingB = false;
     $("status-b").textContent = String(reply.status);
     $("messages-b").textContent = reply.messages;
     $("result-b").classList.remove("stale-text");
@@ -230,6 +260,7 @@ function answered(/** @type {CompareReply} */ reply) {
     state.whereB = reply.where;
     state.usableB = reply.status === 0 && reply.complete;
     askAboutBoth();
+    drawing.drawnChanged("differences");
   } else if (reply.type === "word-error") {
     endWordCheck();
     $("word-error").textContent = `The word cannot be read at column ${reply.column}: expected ${reply.expected}.`;
@@ -242,6 +273,7 @@ function answered(/** @type {CompareReply} */ reply) {
     if (state.runs.word) {
       $("word-run").append(...listRun(state.runs.word, "A's run on the word", () => drawing.changeView({ kind: "run", run: "word" })));
       $("view").querySelector("option[value=run]").disabled = false;
+      drawing.drawnChanged("word");
     }
   } else if (reply.type === "progress") {
     const explored = counted(reply.explored, "pair");
@@ -264,6 +296,7 @@ function answered(/** @type {CompareReply} */ reply) {
         ...listRun(reply.runB, "B's run on it", null),
       );
       $("view").querySelector("option[value=run]").disabled = false;
+      drawing.drawnChanged("commonA");
     }
   } else if (reply.type === "diff") {
     const element = $("diff");
@@ -278,6 +311,8 @@ function answered(/** @type {CompareReply} */ reply) {
     button.addEventListener("click", () => drawing.changeView({ kind: "differences" }));
     element.append(" ", button);
     $("view").querySelector("option[value=differences]").disabled = false;
+    if (request?.type === "diff") state.diffView = { settings: request.view, view: reply.view };
+    drawing.drawnChanged("differences");
   } else if (reply.type === "diff-view") {
     if (state.settings?.kind === "differences") drawing.viewAnswered(reply);
   } else if (reply.type === "compare-failed") {
@@ -286,9 +321,19 @@ function answered(/** @type {CompareReply} */ reply) {
   }
 }
 
-// The differences view's DOT, asked of the comparison worker.
-export function askDifferenceView(/** @type {{ cap: number, edgeCap: number, labels: "readable" | "written" }} */ settings) {
-  ask({ type: "diff-view", cap: settings.cap, edgeCap: settings.edgeCap, labels: settings.labels });
+// The differences view's DOT: the one that came with the differences when
+// it has these settings, else asked of the comparison worker (where it may
+// wait for a search). Before the differences are known, they bring it.
+export function askDifferenceView(/** @type {import("../common/protocol.js").DiffViewSettings} */ settings) {
+  const { cap, edgeCap, labels } = settings;
+  const known = state.diffView;
+  if (known !== null && known.settings.cap === cap && known.settings.edgeCap === edgeCap && known.settings.labels === labels) {
+    drawing.viewAnswered(known.view);
+  } else if (known === null && latest.diff !== 0) {
+    $("graph-note").textContent = "Working out the differences from A to B…";
+  } else {
+    ask({ type: "diff-view", cap, edgeCap, labels });
+  }
 }
 
 export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type {typeof drawing} */ given) {
@@ -305,6 +350,8 @@ export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type 
   });
   $("input-b").addEventListener("input", () => {
     $("b-summary").textContent = "";
+    $("input-b").placeholder = "";
+    state.fileNameB = null;
     submitB(utf8.encode($("input-b").value));
   });
   $("file-b").addEventListener("change", async (/** @type {Event} */ event) => {
@@ -315,9 +362,7 @@ export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type 
     const bytes = new Uint8Array(await file.arrayBuffer());
     // As for A: the text box's panel closed costs nothing to fill.
     $("b-details").open = false;
-    $("b-summary").textContent = `from ${file.name}`;
-    $("input-b").value = bytes.length <= 512 * 1024 ? text.decode(bytes) : "";
-    submitB(bytes);
+    openB(bytes, file.name);
   });
   $("cancel-compare").addEventListener("click", () => {
     cancel("common");
@@ -336,12 +381,12 @@ export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type 
     $("input-b").focus();
     $("input-b").setSelectionRange(where.offset, where.offset + 1);
   });
+  // A's bytes and file name go to B and B's to A, each opened as its file
+  // was (one too large for a text box is read without it).
   $("swap").addEventListener("click", () => {
-    const bytesA = state.largeFile ?? utf8.encode(textBoxValue());
-    const bytesB = state.bBytes ?? new Uint8Array(0);
-    $("input-b").value = text.decode(bytesA);
-    $("input").value = text.decode(bytesB);
-    $("input").dispatchEvent(new Event("input"));
-    submitB(bytesA);
+    const [bytesA, nameA] = [state.largeFile ?? utf8.encode(textBoxValue()), state.fileName];
+    const [bytesB, nameB] = [state.bBytes ?? new Uint8Array(0), state.fileNameB];
+    openB(bytesA, nameA);
+    openBytes(bytesB, nameB);
   });
 }

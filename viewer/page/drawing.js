@@ -136,17 +136,33 @@ function ask(/** @type {ViewSettings} */ settings, fallback = false) {
   }
   if (settings.kind === "differences") {
     if (state.usableA && state.usableB) askDifferenceView(settings);
+    else if (state.readingB) clearPane("Reading B: the differences from A to B are drawn once it is read.");
     else clearPane("Open a second automaton, B, without an error to see what changed from A to B.");
     return;
   }
   const run = settings.kind === "run" ? state.runs[settings.run ?? "word"] : null;
   if (settings.kind === "run" && run === null) {
-    clearPane("Check a word that A accepts, or open a B that shares a word with A, to draw a run.");
+    clearPane(settings.run === "commonA"
+      ? "A's run on a common word is drawn once B is open and shares a word with A."
+      : "A's run on the word is drawn once a word A accepts is checked.");
     return;
   }
   services.post({ type: "ask-view", generation: state.generation, token: state.token, request: {
     ...settings, fallback, centre: settings.kind === "neighbourhood" ? Number(settings.centre) : null,
     run: run && { prefix: run.prefix, cycle: run.cycle, steps: run.steps.map((s) => [s.from, s.to, s.label]) } } });
+}
+
+// What the view shown draws has changed (A's run on another word or on
+// the common word with another B, the differences from another B): in
+// the same task the drawing goes, and the view is asked again, which
+// draws the new run or differences, or says why there are none.
+export function drawnChanged(/** @type {"word" | "commonA" | "differences"} */ what) {
+  const settings = state.settings;
+  if (state.facts === null || settings === null) return;
+  if (settings.kind !== "differences" && settings.kind !== "run") return;
+  if ((settings.kind === "differences" ? "differences" : settings.run ?? "word") !== what) return;
+  clearPane("");
+  ask(settings);
 }
 
 // A change of view by the user: the view shown before is kept for Back.

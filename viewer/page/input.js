@@ -39,6 +39,7 @@ function fillTextBox() {
 function fromText({ fresh = false } = {}) {
   state.largeFile = null;
   state.unshownText = null;
+  state.fileName = null;
   $("source").textContent = "";
   $("input-summary").textContent = "";
   $("file-head").textContent = "";
@@ -56,21 +57,36 @@ async function fromFile(/** @type {File | undefined} */ file) {
   const before = state.generation;
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (ticket !== opening || before !== state.generation) return;
-  const input = $("input");
+  openBytes(bytes, file.name);
+}
+
+// A new automaton from `bytes`, as a file named `name` opens (null: as
+// text typed into the box, unless it is too large for it).
+export function openBytes(/** @type {Uint8Array} */ bytes, /** @type {string | null} */ name) {
+  opening++;
   const large = bytes.length > LARGE_FILE;
+  if (name === null && !large) {
+    state.unshownText = null;
+    $("input").value = text.decode(bytes);
+    fromText({ fresh: true });
+    return;
+  }
+  const input = $("input");
+  const shown = name ?? "B's text";
   // Only a glimpse of a large file: its whole text would hold up the page.
   state.largeFile = large ? bytes : null;
   state.unshownText = large ? null : text.decode(bytes);
-  state.name = file.name.replace(/\.[^.]*$/, "") || "automaton";
+  state.fileName = name;
+  state.name = (name ?? "").replace(/\.[^.]*$/, "") || "automaton";
   const size = bytes.length;
   // The worker first; what the page says of the file, after.
   submit(large ? bytes.slice() : bytes, { fresh: true, immediate: true });
-  $("source").textContent = `${file.name}, ${size} bytes`;
-  $("input-summary").textContent = `from ${file.name}`;
+  $("source").textContent = `${shown}, ${size} bytes`;
+  $("input-summary").textContent = `from ${shown}`;
   $("input-details").open = false;
   input.value = "";
   if (large) {
-    input.placeholder = `${file.name} (${megabytes(bytes.length)}) is read from the file; "Edit a copy" puts it here.`;
+    input.placeholder = `${shown} (${megabytes(bytes.length)}) is read from the file; "Edit a copy" puts it here.`;
     const head = text.decode(state.largeFile.subarray(0, 4096)).split("\n").slice(0, 12);
     $("file-head").textContent = `${head.join("\n")}\n…`;
     $("edit-copy").hidden = false;

@@ -14,7 +14,7 @@ import { isSpace } from "../common/chars.js";
 import { DotPane } from "./dot-pane.js";
 import { $, base64Bytes, download, inlinedWorker } from "./dom.js";
 import {
-  changeView, chooseView, clearPane, defaultMarks, forgetViews, initDrawing, viewAnswered, viewRefused, wireDrawing,
+  changeView, chooseView, clearPane, defaultMarks, drawnChanged, forgetViews, initDrawing, viewAnswered, viewRefused, wireDrawing,
 } from "./drawing.js";
 import { GraphPane } from "./graph-pane.js";
 import { firstInput, wireInput } from "./input.js";
@@ -107,7 +107,7 @@ analysis.onmessage = (/** @type {MessageEvent<AnalysisReply>} */ event) => {
 
 wireInput(submit);
 wireDrawing();
-wireCompare(converter, { changeView, viewAnswered });
+wireCompare(converter, { changeView, viewAnswered, drawnChanged });
 $("download-dot").addEventListener("click", () => {
   if (state.converted !== null) download(`${state.name}.dot`, "text/vnd.graphviz", state.converted.output);
 });

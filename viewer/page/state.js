@@ -24,6 +24,9 @@ export const state = {
   // text box, its bytes (for "Edit a copy").
   generation: 0,
   name: "automaton",
+  // The name of the file the input came from, null when typed.
+  /** @type {string | null} */
+  fileName: null,
   /** @type {Uint8Array | null} */
   largeFile: null,
   // The text of a file opened into the closed text box's panel, not yet in
@@ -64,17 +67,28 @@ export const state = {
   // The second automaton, B: its generation, its bytes, where its reading
   // stopped (null when it did not), and whether A's
   // and B's conversions are whole graphs from input without an error (the
-  // questions about both need that); the runs the page can draw: A's on
-  // the word, and A's on the common word.
+  // questions about both need that), the file B came from; the runs the
+  // page can draw: A's on the word, and A's on the common word.
   generationB: 0,
   /** @type {Uint8Array | null} */
   bBytes: null,
+  /** @type {string | null} */
+  fileNameB: null,
+  // B's conversion: asked for and not shown yet; the generation shown (a
+  // comparison worker started afresh converts B again, which says nothing
+  // new).
+  readingB: false,
+  shownB: 0,
   /** @type {import("../common/protocol.js").Where | null} */
   whereB: null,
   usableA: false,
   usableB: false,
   /** @type {{ word: import("../common/protocol.js").Run | null, commonA: import("../common/protocol.js").Run | null }} */
   runs: { word: null, commonA: null },
+  // The differences view that came with the differences of the A and B
+  // shown, and the settings it was drawn with; null until they are known.
+  /** @type {{ settings: import("../common/protocol.js").DiffViewSettings, view: import("../common/protocol.js").DiffView } | null} */
+  diffView: null,
 };
 
 // Whether a reply of the analysis worker is about the input shown and, for

@@ -35,6 +35,28 @@ const openB = async (page, text) => {
   await page.waitForFunction(() => document.getElementById("status-b").textContent !== "");
 };
 
+// Checks `word` by Enter and says, in the same task, whether a drawing is
+// still shown ("drawing") or not ("no drawing").
+const checkWordNow = (page, word) => page.evaluate((text) => {
+  const field = document.getElementById("word");
+  field.value = text;
+  field.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+  return document.querySelector("#graph svg") === null ? "no drawing" : "drawing";
+}, word);
+
+// The same for B's text typed.
+const typeBNow = (page, text) => page.evaluate((value) => {
+  const box = document.getElementById("input-b");
+  box.value = value;
+  box.dispatchEvent(new Event("input"));
+  return document.querySelector("#graph svg") === null ? "no drawing" : "drawing";
+}, text);
+
+// The transitions the drawn run takes, by their titles.
+const runEdges = (page) => page.evaluate(() => [...document.querySelectorAll("#graph g.edge")]
+  .filter((g) => g.querySelector("path").getAttribute("stroke") === "#e67e00")
+  .map((g) => g.querySelector("title").textContent).sort());
+
 const edgeStroke = (page, title) => page.evaluate((t) => {
   const g = [...document.querySelectorAll("#graph g.edge")].find((e) => e.querySelector("title").textContent === t);
   return g ? g.querySelector("path").getAttribute("stroke") : null;
@@ -56,8 +78,8 @@ describe("a word and a second automaton", () => {
     assert.equal(await edgeStroke(page, "0->2"), "black");
     assert.match(await session.text("graph-note"), /^A's run on the word, and the states near it: /);
     await checkWord(page, "!p0; cycle{p1}");
-    assert.deepEqual(await wordAnswer(page), { verdict: "A: not accepted (no reachable cycle meets every set)", prefix: null, cycle: null,
-                                               b: "", error: "" });
+    assert.deepEqual(await wordAnswer(page), { verdict: "A: not accepted (runs read the whole word, but none meets every set)", prefix: null,
+                                               cycle: null, b: "", error: "" });
   });
 
   pageTest("says where a word goes wrong, and gives no verdict for it", async (session) => {
@@ -106,7 +128,7 @@ describe("a word and a second automaton", () => {
     await page.waitForFunction(() => document.getElementById("diff").dataset.statesRemoved !== undefined);
     const diff = await page.evaluate(() => ({ ...document.getElementById("diff").dataset }));
     assert.deepEqual(diff, {
-      statesAdded: "", statesRemoved: "1 2", statesChanged: "0",
+      sets: "", statesAdded: "", statesRemoved: "1 2", statesChanged: "0",
       transitionsAdded: "0->0:&p0!p1", transitionsRemoved: "0->1:p0 0->2:!p0 1->1:t 2->2:p1",
     });
     assert.match(await session.text("diff"), /^From A to B, B adds 1 transition, removes 2 states and 4 transitions and changes the fill or tags of 1 state\./);
@@ -119,8 +141,10 @@ describe("a word and a second automaton", () => {
     await page.click("#b-details > summary");
     const swapped = await session.redrawn(() => page.click("#swap"));
     assert.deepEqual(swapped.states, [0]);
-    // Each text box holds the other's automaton, A's from its file.
+    // Each holds the other's automaton and file name.
     assert.equal(await page.inputValue("#input-b"), A);
+    assert.deepEqual([await session.text("input-summary"), await session.text("b-summary")], ["from b.txt", "from a.txt"]);
+    await page.click("#input-details > summary");
     assert.equal(await page.inputValue("#input"), "1 1\n0 1 0 -1 0 & p0 ! p1 -1\n");
   });
 
@@ -162,6 +186,106 @@ describe("a word and a second automaton", () => {
     // The worker started afresh answers the next word.
     await checkWord(page, "cycle{true}");
     assert.match((await wordAnswer(page)).verdict, /^A: not accepted/);
+  });
+
+  pageTest("draws a run only while it is the run of the word and the B shown", async (session) => {
+    const { page } = session;
+    // G F p0: 0 in no set, 1 in set 0; p0 leads to 1, !p0 to 0.
+    await session.redrawn(() => session.open("2 1\n0 1 -1 1 p0 0 ! p0 -1\n1 0 0 -1 1 p0 0 ! p0 -1\n", "gfp0.txt"));
+    await checkWord(page, "p0; cycle{!p0; p0}");
+    await wordAnswer(page);
+    await session.redrawn(() => page.click("#word-run button"));
+    assert.deepEqual(await runEdges(page), ["0->1", "1->0"]);
+    // Another word: the old run goes in the same task, the new one is drawn.
+    const redrawn = session.redrawn(async () => assert.equal(await checkWordNow(page, "cycle{p0}"), "no drawing"));
+    await redrawn;
+    assert.deepEqual(await runEdges(page), ["0->1", "1->1"]);
+    assert.match(await session.text("graph-note"), /^A's run on the word/);
+    // A word A does not accept: no run, said.
+    assert.equal(await checkWordNow(page, "cycle{!p0 & p0}"), "no drawing");
+    await page.waitForFunction(() => /not accepted/.test(document.getElementById("word-verdict").textContent));
+    assert.equal(await session.text("graph-note"), "A's run on the word is drawn once a word A accepts is checked.");
+    assert.equal(await page.$("#graph svg"), null);
+
+    // A's run on the common word, then a B that shares no word with A.
+    await openB(page, "1 1\n0 1 0 -1 0 p0 -1\n");
+    await page.waitForFunction(() => document.getElementById("intersection").dataset.word !== undefined);
+    await session.redrawn(() => page.click("#common-run button"));
+    assert.deepEqual(await runEdges(page), ["0->1", "1->1"]);
+    assert.equal(await typeBNow(page, "1 1\n0 1 0 -1 0 ! p0 -1\n"), "no drawing");
+    await page.waitForFunction(() => document.getElementById("intersection").className === "none");
+    assert.equal(await session.text("graph-note"), "A's run on a common word is drawn once B is open and shares a word with A.");
+    assert.equal(await page.$("#graph svg"), null);
+  });
+
+  pageTest("draws the differences of the B shown at once, whatever else the worker does, and never an old B's", async (session) => {
+    const { page } = session;
+    const big = randomAutomaton(3000, 15000, 17);
+    await session.redrawn(() => session.open(big, "a.txt"));
+    // B: one acceptance set that no state is in, so that the common-word
+    // search runs to its budget, and state 0 with another tag.
+    await openB(page, big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 5 "));
+    await page.waitForSelector("#show-diff");
+    assert.match(await session.text("diff"), /changes the fill or tags of 1 state and changes the number of acceptance sets from 0 to 1/);
+    assert.equal(await page.getAttribute("#diff", "data-sets"), "0 1");
+    const drawn = await session.redrawn(() => page.click("#show-diff"));
+    assert.deepEqual(drawn.states, [0]);
+    // Drawn while the search goes on.
+    assert.match(await session.text("intersection"), /^Looking for a common word/);
+    // Another B: the drawing goes in the same task, and B's differences
+    // are drawn once they are known.
+    await page.click("#b-details > summary");
+    const again = session.redrawn(async () => assert.equal(await typeBNow(page, big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 7 ")), "no drawing"));
+    assert.deepEqual((await again).states, [0]);
+    assert.match(await page.textContent("#graph svg"), /0\s*7/);
+    // A B with an error: no differences, said, and nothing of the old ones.
+    assert.equal(await typeBNow(page, "1 0\n0 1 -1 0 x -1\n"), "no drawing");
+    await page.waitForFunction(() => document.getElementById("status-b").textContent === "1");
+    assert.equal(await session.text("graph-note"), "Open a second automaton, B, without an error to see what changed from A to B.");
+    assert.equal(await page.$("#graph svg"), null);
+    assert.equal(await page.getAttribute("#graph", "aria-busy"), null);
+  });
+
+  pageTest("Cancel stops its own question and asks nothing again", async (session) => {
+    const { page } = session;
+    const big = randomAutomaton(3000, 15000, 17);
+    await session.redrawn(() => session.open(big, "a.txt"));
+    await openB(page, big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 "));
+    await page.waitForSelector("#show-diff");
+    await page.click("#cancel-compare");
+    // The worker started afresh converts A and B again, and asks nothing.
+    await page.waitForTimeout(1500);
+    assert.equal(await session.text("intersection"), "The search for a common word was cancelled.");
+    assert.match(await session.text("diff"), /^From A to B, B changes the number of acceptance sets from 0 to 1\./);
+
+    // A search that ended stays ended when a word's check is cancelled.
+    await openB(page, "1 0\n0 1 -1 0 t -1\n");
+    await page.waitForFunction(() => document.getElementById("intersection").dataset.word !== undefined);
+    const said = await session.text("intersection");
+    await checkWord(page, `cycle{${Array(1000).fill("p0 | !p0").join("; ")}}`);
+    await page.waitForSelector("#cancel-word:not([hidden])");
+    await page.click("#cancel-word");
+    await page.waitForTimeout(1500);
+    assert.equal(await session.text("intersection"), said);
+    assert.equal(await session.text("word-progress"), "The check of the word was cancelled.");
+  });
+
+  pageTest("swaps A and B as the files they came from, too large for the text boxes", async (session) => {
+    const { page } = session;
+    const [a, b] = [randomAutomaton(12000, 60000, 5), randomAutomaton(12001, 60000, 6)];
+    await session.redrawn(() => session.open(a, "a.txt"));
+    await openB(page, b);
+    assert.equal(await page.inputValue("#input-b"), "");
+    await page.evaluate(() => { document.getElementById("status").textContent = ""; });
+    await page.click("#b-details > summary");
+    await page.click("#swap");
+    await page.waitForFunction(() => document.getElementById("status").textContent === "0" &&
+                               document.getElementById("status-b").textContent === "0");
+    assert.deepEqual([await page.inputValue("#input"), await page.inputValue("#input-b")], ["", ""]);
+    assert.deepEqual([await session.text("input-summary"), await session.text("b-summary")], ["from b.txt", "from a.txt"]);
+    assert.match(await page.getAttribute("#input", "placeholder"), /^b\.txt \(626 KB\) is read from the file/);
+    await page.waitForFunction(() => document.getElementById("diff").dataset.statesRemoved !== undefined);
+    assert.equal(await page.getAttribute("#diff", "data-states-removed"), "12000");
   });
 
   pageTest("looks for a common word with progress, and cancels the search", async (session) => {
