@@ -316,8 +316,18 @@ function answered(/** @type {CompareReply} */ reply) {
   } else if (reply.type === "diff-view") {
     if (state.settings?.kind === "differences") drawing.viewAnswered(reply);
   } else if (reply.type === "compare-failed") {
+    // About a question asked again since: the later answer counts.
+    if (request !== undefined && request.type !== "input" && request.type !== "init" && latest[request.type] !== reply.id) return;
     console.warn(reply.error);
-    $("intersection").textContent = `The page failed to compare A and B: ${reply.error.split("\n")[0]}`;
+    const why = reply.error.split("\n")[0];
+    // A word's check that failed is over: it says so where its answer goes.
+    if (request?.type === "word") {
+      endWordCheck();
+      $("word-error").textContent = `The page failed to check the word: ${why}`;
+    } else {
+      $("cancel-compare").hidden = true;
+      $("intersection").textContent = `The page failed to compare A and B: ${why}`;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 import { plural } from "../common/words.js";
 import { $, keepFocus, seconds } from "./dom.js";
 import { ENGINES } from "./layout.js";
+import { DRAW_AT_ONCE, drawsAtOnce, layoutBudget, tooDense, wholeNumber as correctWhole } from "./limits.js";
 import { askDifferenceView } from "./compare.js";
 import { showLegend } from "./reading.js";
 import { state } from "./state.js";
@@ -17,9 +18,6 @@ import { state } from "./state.js";
 // A typed input is drawn once typing pauses for this long; an opened file
 // at once.
 const DRAW_DELAY_MS = 200;
-// Views up to the default cap are drawn without asking: the automatic
-// layout always finishes them within a few budgets.
-const DRAW_AT_ONCE = { nodes: 150, edges: 400 };
 
 // What the drawing works with, given once by main.js.
 /** @type {{ post: (message: AskViewMessage) => void, layout: import("./layout.js").Layout, pane: import("./graph-pane.js").GraphPane }} */
@@ -35,11 +33,9 @@ export function initDrawing(/** @type {typeof services} */ given) {
 // and `say(given, used)` tells why in `notes`.
 function wholeNumber(id, fallback, least, most, say, /** @type {string[]} */ notes) {
   const field = $(id);
-  const given = field.value.trim();
-  const number = Number(given);
-  let used = given === "" || !Number.isFinite(number) ? fallback : Math.min(Math.max(Math.round(number), least), most);
-  if (String(used) !== given) {
-    notes.push(say(given, used));
+  const { used, why } = correctWhole(field.value, fallback, least, most);
+  if (why !== null) {
+    notes.push(say(field.value.trim(), used, why));
     field.value = String(used);
   }
   return used;
@@ -51,19 +47,16 @@ function wholeNumber(id, fallback, least, most, say, /** @type {string[]} */ not
 /** @returns {ViewSettings} */
 function readControls() {
   const notes = [];
-  const why = (given, used, least, most) =>
-    given === "" ? "is empty" : !Number.isFinite(Number(given)) ? "is not a number"
-      : Number(given) < least ? `is below ${least}` : Number(given) > most ? `is above ${most}` : "is not a whole number";
   const settings = {
     kind: $("view").value,
     centre: $("find").value.trim(),
-    depth: wholeNumber("depth", 2, 1, 5, (given, used) =>
-      `Depth ${given === "" ? "" : `${given} `}${why(given, used, 1, 5)}, so the depth is ${used}.`, notes),
+    depth: wholeNumber("depth", 2, 1, 5, (given, used, why) =>
+      `Depth ${given === "" ? "" : `${given} `}${why}, so the depth is ${used}.`, notes),
     direction: $("direction").value,
-    cap: wholeNumber("cap", DRAW_AT_ONCE.nodes, 1, 1e9, (given, used) =>
-      `A cap of ${given === "" ? "nothing" : given} states ${why(given, used, 1, 1e9)}, so it is ${plural(used, "state")}.`, notes),
-    edgeCap: wholeNumber("edge-cap", DRAW_AT_ONCE.edges, 0, 1e9, (given, used) =>
-      `A cap of ${given === "" ? "nothing" : given} transitions ${why(given, used, 0, 1e9)}, so it is ${plural(used, "transition")}.`, notes),
+    cap: wholeNumber("cap", DRAW_AT_ONCE.nodes, 1, 1e9, (given, used, why) =>
+      `A cap of ${given === "" ? "nothing" : given} states ${why}, so it is ${plural(used, "state")}.`, notes),
+    edgeCap: wholeNumber("edge-cap", DRAW_AT_ONCE.edges, 0, 1e9, (given, used, why) =>
+      `A cap of ${given === "" ? "nothing" : given} transitions ${why}, so it is ${plural(used, "transition")}.`, notes),
     marks: $("marks").checked,
     labels: $("labels").value,
   };
@@ -74,13 +67,12 @@ function readControls() {
 // The time each layout try gets, in ms, corrected like the view's numbers.
 function budget() {
   const field = $("budget");
-  const given = Number(field.value);
-  if (Number.isFinite(given) && given >= 0.05) return given * 1000;
-  const used = Number.isFinite(given) && field.value.trim() !== "" ? 0.05 : 3;
-  $("control-note").textContent = `A budget of ${field.value.trim() || "nothing"} s ${used === 3 ? "is not a number" : "is too short"}, ` +
-    `so each try gets ${used} s.`;
-  field.value = String(used);
-  return used * 1000;
+  const { ms, used, note } = layoutBudget(field.value);
+  if (note !== null) {
+    $("control-note").textContent = note;
+    field.value = String(used);
+  }
+  return ms;
 }
 
 function setControls(/** @type {ViewSettings} */ settings) {
@@ -238,9 +230,7 @@ export function viewAnswered(/** @type {ViewDotReply} */ reply) {
     state.settings = { ...state.settings, centre: String(reply.centre) };
     $("find").value = state.settings.centre;
   }
-  // Counted as the cap counts, without the "+N more" stubs and the
-  // initial arrows' points, which cost Graphviz little.
-  if (reply.states.length > DRAW_AT_ONCE.nodes || reply.transitions > DRAW_AT_ONCE.edges) {
+  if (!drawsAtOnce(reply.states.length, reply.transitions)) {
     state.pending = reply;
     const offer = `This view has ${plural(reply.states.length, "state")} and ${plural(reply.transitions, "transition")}, ` +
       `more than the page lays out by itself (${DRAW_AT_ONCE.nodes} states and ${DRAW_AT_ONCE.edges} transitions): ` +
@@ -299,11 +289,9 @@ function draw(/** @type {ViewDotReply} */ reply) {
 }
 
 // A whole view too dense to read is said to be, with the offer of a
-// neighbourhood instead: past 40 states with two or more transitions each,
-// as measured (docs/hacking.md).
-const DENSE = { states: 40, perState: 2 };
+// neighbourhood instead.
 function offerNeighbourhood(/** @type {ViewDotReply} */ reply) {
-  if (reply.states.length <= DENSE.states || reply.transitions < DENSE.perState * reply.states.length) return;
+  if (!tooDense(reply.states.length, reply.transitions)) return;
   const dense = $("dense");
   const offer = (number, why) => {
     const button = document.createElement("button");

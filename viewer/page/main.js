@@ -58,6 +58,8 @@ function submit(/** @type {Uint8Array} */ bytes, { fresh, immediate }) {
   dotPane.stale();
   forgetViews();
   if (blank) {
+    // Nothing to compare with B either.
+    inputA(new Uint8Array(0));
     showPrompt();
     clearPane("Nothing to draw yet.");
     document.documentElement.dataset.conversions = String(++conversions);

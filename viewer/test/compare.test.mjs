@@ -212,6 +212,7 @@ describe("a word and a second automaton", () => {
     await page.waitForFunction(() => document.getElementById("intersection").dataset.word !== undefined);
     await session.redrawn(() => page.click("#common-run button"));
     assert.deepEqual(await runEdges(page), ["0->1", "1->1"]);
+    assert.match(await session.text("graph-note"), /^A's run on the common word, and the states near it: 2 states, 4 transitions\./);
     assert.equal(await typeBNow(page, "1 1\n0 1 0 -1 0 ! p0 -1\n"), "no drawing");
     await page.waitForFunction(() => document.getElementById("intersection").className === "none");
     assert.equal(await session.text("graph-note"), "A's run on a common word is drawn once B is open and shares a word with A.");
@@ -252,6 +253,9 @@ describe("a word and a second automaton", () => {
     await session.redrawn(() => session.open(big, "a.txt"));
     await openB(page, big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 "));
     await page.waitForSelector("#show-diff");
+    // Progress from the search's first second on.
+    await page.waitForFunction(() => / explored…$/.test(document.getElementById("intersection").textContent), null, { timeout: 1500 });
+    assert.match(await session.text("intersection"), /^Looking for a common word: [\d,]+ pairs explored…$/);
     await page.click("#cancel-compare");
     // The worker started afresh converts A and B again, and asks nothing.
     await page.waitForTimeout(1500);
@@ -268,6 +272,19 @@ describe("a word and a second automaton", () => {
     await page.waitForTimeout(1500);
     assert.equal(await session.text("intersection"), said);
     assert.equal(await session.text("word-progress"), "The check of the word was cancelled.");
+  });
+
+  pageTest("asks nothing about A and B without a B, and swaps an A alone into B", async (session) => {
+    const { page } = session;
+    await session.redrawn(() => session.open(A, "a.txt"));
+    assert.deepEqual([await session.text("intersection"), await session.text("diff")], ["", ""]);
+    assert.equal(await page.isHidden("#cancel-compare"), true);
+    await page.click("#b-details > summary");
+    await session.converted(() => page.click("#swap"));
+    assert.equal(await session.text("where"), "Paste, type, open or drop an automaton…");
+    await page.waitForFunction(() => document.getElementById("status-b").textContent === "0");
+    assert.deepEqual([await page.inputValue("#input-b"), await session.text("b-summary")], [A, "from a.txt"]);
+    assert.equal(await session.text("intersection"), "");
   });
 
   pageTest("swaps A and B as the files they came from, too large for the text boxes", async (session) => {
