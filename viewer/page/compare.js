@@ -8,6 +8,7 @@
 import { counted } from "../common/words.js";
 import { $, inlinedWorker, text, utf8 } from "./dom.js";
 import { openBytes, textBoxValue } from "./input.js";
+import { CAPS, DRAW_AT_ONCE, wholeNumber } from "./limits.js";
 import { showStop } from "./reading.js";
 import { state } from "./state.js";
 
@@ -147,10 +148,11 @@ function askAboutBoth() {
   ask({ type: "common", budgetMs: BUDGET_MS });
 }
 
-// The differences view's settings, as the view controls say.
+// The differences view's settings, as the view controls say (corrected
+// as the drawing corrects them).
 const diffSettings = () => ({
-  cap: Number($("cap").value) >= 1 ? Math.round(Number($("cap").value)) : 150,
-  edgeCap: Number($("edge-cap").value) >= 0 ? Math.round(Number($("edge-cap").value)) : 400,
+  cap: wholeNumber($("cap").value, DRAW_AT_ONCE.nodes, CAPS.states.least, CAPS.states.most).used,
+  edgeCap: wholeNumber($("edge-cap").value, DRAW_AT_ONCE.edges, CAPS.transitions.least, CAPS.transitions.most).used,
   labels: /** @type {"readable" | "written"} */ ($("labels").value),
 });
 

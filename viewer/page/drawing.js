@@ -6,7 +6,7 @@
 import { plural } from "../common/words.js";
 import { $, keepFocus, seconds } from "./dom.js";
 import { ENGINES } from "./layout.js";
-import { DRAW_AT_ONCE, drawsAtOnce, layoutBudget, tooDense, wholeNumber as correctWhole } from "./limits.js";
+import { CAPS, DRAW_AT_ONCE, drawsAtOnce, layoutBudget, tooDense, wholeNumber as correctWhole } from "./limits.js";
 import { askDifferenceView } from "./compare.js";
 import { showLegend } from "./reading.js";
 import { state } from "./state.js";
@@ -53,9 +53,9 @@ function readControls() {
     depth: wholeNumber("depth", 2, 1, 5, (given, used, why) =>
       `Depth ${given === "" ? "" : `${given} `}${why}, so the depth is ${used}.`, notes),
     direction: $("direction").value,
-    cap: wholeNumber("cap", DRAW_AT_ONCE.nodes, 1, 1e9, (given, used, why) =>
+    cap: wholeNumber("cap", DRAW_AT_ONCE.nodes, CAPS.states.least, CAPS.states.most, (given, used, why) =>
       `A cap of ${given === "" ? "nothing" : given} states ${why}, so it is ${plural(used, "state")}.`, notes),
-    edgeCap: wholeNumber("edge-cap", DRAW_AT_ONCE.edges, 0, 1e9, (given, used, why) =>
+    edgeCap: wholeNumber("edge-cap", DRAW_AT_ONCE.edges, CAPS.transitions.least, CAPS.transitions.most, (given, used, why) =>
       `A cap of ${given === "" ? "nothing" : given} transitions ${why}, so it is ${plural(used, "transition")}.`, notes),
     marks: $("marks").checked,
     labels: $("labels").value,

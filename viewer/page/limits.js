@@ -5,6 +5,8 @@
 // Views up to the default caps are drawn without asking: the automatic
 // layout always finishes them within a few budgets.
 export const DRAW_AT_ONCE = { nodes: 150, edges: 400 };
+// What the caps may be: at least one state, and any number of transitions.
+export const CAPS = { states: { least: 1, most: 1e9 }, transitions: { least: 0, most: 1e9 } };
 
 // Whether a view of `states` and `transitions` (counted as the caps count,
 // without the "+N more" stubs and the initial arrows' points, which cost

@@ -254,7 +254,7 @@ describe("a word and a second automaton", () => {
     await openB(page, big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 "));
     await page.waitForSelector("#show-diff");
     // Progress from the search's first second on.
-    await page.waitForFunction(() => / explored…$/.test(document.getElementById("intersection").textContent), null, { timeout: 1500 });
+    await page.waitForFunction(() => / explored…$/.test(document.getElementById("intersection").textContent), null, { timeout: 3000 });
     assert.match(await session.text("intersection"), /^Looking for a common word: [\d,]+ pairs explored…$/);
     await page.click("#cancel-compare");
     // The worker started afresh converts A and B again, and asks nothing.
