@@ -36,13 +36,19 @@ const openB = async (page, text) => {
 };
 
 // Checks `word` by Enter and says, in the same task, whether a drawing is
-// still shown ("drawing") or not ("no drawing").
-const checkWordNow = (page, word) => page.evaluate((text) => {
-  const field = document.getElementById("word");
-  field.value = text;
-  field.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
-  return document.querySelector("#graph svg") === null ? "no drawing" : "drawing";
-}, word);
+// still shown ("drawing") or not ("no drawing"); then, that nothing of
+// the word before is said either.
+const checkWordNow = async (page, word) => {
+  const [drawn, said] = await page.evaluate((text) => {
+    const field = document.getElementById("word");
+    field.value = text;
+    field.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+    return [document.querySelector("#graph svg") === null ? "no drawing" : "drawing",
+            ["word-verdict", "word-verdict-b", "word-run", "word-progress"].map((id) => document.getElementById(id).textContent)];
+  }, word);
+  assert.deepEqual(said, ["", "", "", "Checking the word…"], word);
+  return drawn;
+};
 
 // The same for B's text typed.
 const typeBNow = (page, text) => page.evaluate((value) => {
