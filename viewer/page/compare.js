@@ -5,7 +5,7 @@
 // runs), and what changed from A to B. The comparison worker answers them
 // all (worker/compare.js); each reply is shown only when it is about the
 // A and B shown and is the latest of its kind.
-import { counted } from "../common/words.js";
+import { commonText, progressText, runHeadText, runStepText, verdictText, wordErrorText } from "./answer-text.js";
 import { $, inlinedWorker, text, utf8 } from "./dom.js";
 import { openBytes, textBoxValue } from "./input.js";
 import { CAPS, DRAW_AT_ONCE, wholeNumber } from "./limits.js";
@@ -208,7 +208,7 @@ function checkWord() {
 // `draw` is null for B's run, which is drawn once B is swapped to A.
 function listRun(/** @type {Run} */ run, /** @type {string} */ title, /** @type {(() => void) | null} */ draw) {
   const head = document.createElement("p");
-  head.append(`${title}: ${run.prefix.length ? `${run.prefix.join(" → ")} → ` : ""}${run.cycle.join(" → ")}, then round the cycle. `);
+  head.append(runHeadText(run, title));
   if (draw !== null) {
     const button = document.createElement("button");
     button.type = "button";
@@ -223,7 +223,8 @@ function listRun(/** @type {Run} */ run, /** @type {string} */ title, /** @type 
     const item = document.createElement("li");
     const label = document.createElement("code");
     label.textContent = step.label;
-    item.append(`${i === run.prefix.length ? "cycle: " : ""}${step.from} → ${step.to} on `, label, ` reading ${step.letter}, taking ${step.assignment}`);
+    const [before, after] = runStepText(step, i, run.prefix.length);
+    item.append(before, label, after);
     list.append(item);
   });
   return [head, list];
@@ -235,7 +236,8 @@ function showWord(element, answer, which) {
   delete element.dataset.cycle;
   const strong = document.createElement("strong");
   strong.textContent = answer.verdict;
-  element.replaceChildren(`${which}: `, strong, answer.verdict === "accepted" ? "" : ` (${answer.reason})`);
+  const [before, after] = verdictText(answer, which);
+  element.replaceChildren(before, strong, after);
   if (answer.run) {
     element.dataset.prefix = answer.run.prefix.join(" ");
     element.dataset.cycle = answer.run.cycle.join(" ");
@@ -265,7 +267,7 @@ function answered(/** @type {CompareReply} */ reply) {
     drawing.drawnChanged("differences");
   } else if (reply.type === "word-error") {
     endWordCheck();
-    $("word-error").textContent = `The word cannot be read at column ${reply.column}: expected ${reply.expected}.`;
+    $("word-error").textContent = wordErrorText(reply.column, reply.expected);
   } else if (reply.type === "word") {
     $("word-run").replaceChildren();
     endWordCheck();
@@ -278,14 +280,10 @@ function answered(/** @type {CompareReply} */ reply) {
       drawing.drawnChanged("word");
     }
   } else if (reply.type === "progress") {
-    const explored = counted(reply.explored, "pair");
-    if (reply.question === "word") $("word-progress").textContent = `Checking the word: ${explored} explored…`;
-    else $("intersection").textContent = `Looking for a common word: ${explored} explored…`;
+    $(reply.question === "word" ? "word-progress" : "intersection").textContent = progressText(reply.question, reply.explored);
   } else if (reply.type === "common") {
     $("cancel-compare").hidden = true;
-    const said = { common: "A and B accept a common word", none: "A and B accept no common word", undecided: `A and B: ${reply.reason}` };
-    $("intersection").textContent = `${said[reply.verdict]}${reply.verdict === "none" ? ` (${reply.reason})` : ""}` +
-      `${reply.word ? `: ${reply.word}` : ""}.`;
+    $("intersection").textContent = commonText(reply);
     $("intersection").className = reply.verdict;
     // For the benchmark: the pairs the search explored, and its time in the worker.
     $("intersection").dataset.explored = String(reply.explored);
