@@ -2,7 +2,8 @@
 // worker (worker/analysis.js) answers about one input at a time: every
 // reply carries the generation of the input it is about, and a reply to a
 // view request also its token, so that the page can tell a current reply
-// from one about input or a view it no longer shows (page/channel.js). The
+// from one about input or a view it no longer shows (isCurrent() in
+// page/state.js, for the comparison worker's replies too). The
 // layout worker (worker/graphviz.js) numbers its replies by the request's
 // id (page/layout.js).
 //
@@ -181,6 +182,12 @@ export {};
  */
 
 /**
+ * The kinds of question the comparison worker answers; a failure names
+ * the one it failed on (null: an input's conversion).
+ * @typedef {"word" | "common" | "diff" | "diff-view"} CompareQuestion
+ */
+
+/**
  * @typedef {({ type: "converted-b", generation: number, status: number, messages: string, where: Where | null, complete: boolean })
  *   | (Generations & { type: "word", id: number, a: WordAnswer | null, b: WordAnswer | null })
  *   | (Generations & { type: "word-error", id: number, column: number, expected: string })
@@ -190,5 +197,5 @@ export {};
  *   | (Generations & { type: "diff", id: number, sentence: string, lists: { sets: string, statesAdded: string, statesRemoved: string,
  *       statesChanged: string, transitionsAdded: string, transitionsRemoved: string }, view: DiffView })
  *   | (Generations & DiffView & { type: "diff-view", id: number })
- *   | (Generations & { type: "compare-failed", id: number, error: string })} CompareReply
+ *   | (Generations & { type: "compare-failed", id: number, question: CompareQuestion | null, error: string })} CompareReply
  */

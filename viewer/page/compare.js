@@ -10,7 +10,7 @@ import { $, inlinedWorker, text, utf8 } from "./dom.js";
 import { openBytes, textBoxValue } from "./input.js";
 import { CAPS, DRAW_AT_ONCE, wholeNumber } from "./limits.js";
 import { showStop } from "./reading.js";
-import { state } from "./state.js";
+import { isCurrent, state } from "./state.js";
 
 /** @typedef {import("../common/protocol.js").CompareReply} CompareReply */
 /** @typedef {import("../common/protocol.js").CompareRequest} CompareRequest */
@@ -24,8 +24,6 @@ const BUDGET_MS = 10_000;
 let converter;
 /** @type {Worker} */
 let worker;
-// The latest request of each kind, by id; 0 for none.
-const latest = { word: 0, common: 0, diff: 0, "diff-view": 0 };
 let ids = 0;
 // The questions asked and not answered yet, by id. A word or a common word
 // can take the worker up to its budget, and it answers nothing else
@@ -66,24 +64,12 @@ function send(/** @type {CompareRequest} */ input) {
 // to its kind stop counting.
 function ask(/** @type {{ type: "word" | "common" | "diff" | "diff-view", [field: string]: any }} */ message) {
   const id = ++ids;
-  latest[message.type] = id;
+  state.latest[message.type] = id;
   const request = /** @type {CompareRequest} */ ({ ...message, id });
   outstanding.set(id, request);
   post(request);
   return id;
 }
-
-// The kind of request each reply answers (progress says which).
-const ANSWERS = { word: "word", "word-error": "word", common: "common", diff: "diff", "diff-view": "diff-view" };
-const kindOf = (/** @type {CompareReply} */ reply) => (reply.type === "progress" ? reply.question : ANSWERS[reply.type]);
-
-// Whether a reply is about the A and B shown and answers the latest
-// request of its kind (a failure, any request about them).
-const current = (/** @type {CompareReply} */ reply) => {
-  if (reply.type === "converted-b") return reply.generation === state.generationB;
-  if (reply.generationA !== state.generation || reply.generationB !== state.generationB) return false;
-  return reply.type === "compare-failed" || reply.id === latest[kindOf(reply)];
-};
 
 // A's new input, sent on as the analysis worker gets it: what was said of
 // the old one goes.
@@ -132,7 +118,7 @@ function forgetAnswers() {
   forgetWord();
   $("view").querySelector("option[value=run]").disabled = true;
   $("view").querySelector("option[value=differences]").disabled = true;
-  latest.word = latest.common = latest.diff = latest["diff-view"] = 0;
+  state.latest = { word: 0, common: 0, diff: 0, "diff-view": 0 };
   drawing.drawnChanged("commonA");
   drawing.drawnChanged("differences");
 }
@@ -176,7 +162,7 @@ function forgetWord() {
   for (const id of ["word-verdict", "word-verdict-b"]) clearAnswer($(id));
   $("word-run").replaceChildren();
   endWordCheck();
-  latest.word = 0;
+  state.latest.word = 0;
   state.runs.word = null;
   $("view").querySelector("option[value=run]").disabled = state.runs.commonA === null;
   drawing.drawnChanged("word");
@@ -191,7 +177,7 @@ function cancel(/** @type {"word" | "common"} */ kind) {
     if (request.type === kind) outstanding.delete(id);
     else post(request);
   }
-  latest[kind] = 0;
+  state.latest[kind] = 0;
 }
 
 function checkWord() {
@@ -244,11 +230,12 @@ function showWord(element, answer, which) {
   }
 }
 
-function answered(/** @type {CompareReply} */ reply) {
-  const request = reply.type === "converted-b" ? undefined : outstanding.get(reply.id);
-  if (reply.type !== "converted-b" && reply.type !== "progress") outstanding.delete(reply.id);
-  if (!current(reply)) return;
-  if (reply.type === "converted-b") {
+// Each current reply shown, by its type (tsc checks that every type of
+// reply has its entry); `request` is the question it answers, when still
+// outstanding.
+/** @type {{ [T in CompareReply["type"]]: (reply: Extract<CompareReply, { type: T }>, request: CompareRequest | undefined) => void }} */
+const shows = {
+  "converted-b"(reply) {
     // A worker started afresh converts B again: that was shown already.
     if (reply.generation === state.shownB) return;
     state.shownB = reply.generation;
@@ -265,10 +252,12 @@ function answered(/** @type {CompareReply} */ reply) {
     state.usableB = reply.status === 0 && reply.complete;
     askAboutBoth();
     drawing.drawnChanged("differences");
-  } else if (reply.type === "word-error") {
+  },
+  "word-error"(reply) {
     endWordCheck();
     $("word-error").textContent = wordErrorText(reply.column, reply.expected);
-  } else if (reply.type === "word") {
+  },
+  word(reply) {
     $("word-run").replaceChildren();
     endWordCheck();
     if (reply.a !== null) showWord($("word-verdict"), reply.a, "A");
@@ -279,9 +268,11 @@ function answered(/** @type {CompareReply} */ reply) {
       $("view").querySelector("option[value=run]").disabled = false;
       drawing.drawnChanged("word");
     }
-  } else if (reply.type === "progress") {
+  },
+  progress(reply) {
     $(reply.question === "word" ? "word-progress" : "intersection").textContent = progressText(reply.question, reply.explored);
-  } else if (reply.type === "common") {
+  },
+  common(reply) {
     $("cancel-compare").hidden = true;
     $("intersection").textContent = commonText(reply);
     $("intersection").className = reply.verdict;
@@ -298,7 +289,8 @@ function answered(/** @type {CompareReply} */ reply) {
       $("view").querySelector("option[value=run]").disabled = false;
       drawing.drawnChanged("commonA");
     }
-  } else if (reply.type === "diff") {
+  },
+  diff(reply, request) {
     const element = $("diff");
     element.textContent = reply.sentence;
     // State numbers, and transitions as source->target:label, each list
@@ -313,22 +305,28 @@ function answered(/** @type {CompareReply} */ reply) {
     $("view").querySelector("option[value=differences]").disabled = false;
     if (request?.type === "diff") state.diffView = { settings: request.view, view: reply.view };
     drawing.drawnChanged("differences");
-  } else if (reply.type === "diff-view") {
+  },
+  "diff-view"(reply) {
     if (state.settings?.kind === "differences") drawing.viewAnswered(reply);
-  } else if (reply.type === "compare-failed") {
-    // About a question asked again since: the later answer counts.
-    if (request !== undefined && request.type !== "input" && request.type !== "init" && latest[request.type] !== reply.id) return;
+  },
+  "compare-failed"(reply) {
     console.warn(reply.error);
     const why = reply.error.split("\n")[0];
     // A word's check that failed is over: it says so where its answer goes.
-    if (request?.type === "word") {
+    if (reply.question === "word") {
       endWordCheck();
       $("word-error").textContent = `The page failed to check the word: ${why}`;
     } else {
       $("cancel-compare").hidden = true;
       $("intersection").textContent = `The page failed to compare A and B: ${why}`;
     }
-  }
+  },
+};
+
+function answered(/** @type {CompareReply} */ reply) {
+  const request = reply.type === "converted-b" ? undefined : outstanding.get(reply.id);
+  if (reply.type !== "converted-b" && reply.type !== "progress") outstanding.delete(reply.id);
+  if (isCurrent(reply)) shows[reply.type](/** @type {any} */ (reply), request);
 }
 
 // The differences view's DOT: the one that came with the differences when
@@ -339,7 +337,7 @@ export function askDifferenceView(/** @type {import("../common/protocol.js").Dif
   const known = state.diffView;
   if (known !== null && known.settings.cap === cap && known.settings.edgeCap === edgeCap && known.settings.labels === labels) {
     drawing.viewAnswered(known.view);
-  } else if (known === null && latest.diff !== 0) {
+  } else if (known === null && state.latest.diff !== 0) {
     $("graph-note").textContent = "Working out the differences from A to B…";
   } else {
     ask({ type: "diff-view", cap, edgeCap, labels });

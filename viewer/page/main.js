@@ -70,7 +70,9 @@ function submit(/** @type {Uint8Array} */ bytes, { fresh, immediate }) {
 }
 
 
-/** @type {{ [type in AnalysisReply["type"]]: (reply: any) => void }} */
+// Each current reply shown, by its type (tsc checks that every type of
+// reply has its entry).
+/** @type {{ [T in AnalysisReply["type"]]: (reply: Extract<AnalysisReply, { type: T }>) => void }} */
 const shows = {
   converted(/** @type {import("../common/protocol.js").ConvertedReply} */ reply) {
     state.converted = reply;
@@ -104,7 +106,7 @@ const shows = {
 };
 
 analysis.onmessage = (/** @type {MessageEvent<AnalysisReply>} */ event) => {
-  if (isCurrent(event.data)) shows[event.data.type](event.data);
+  if (isCurrent(event.data)) shows[event.data.type](/** @type {any} */ (event.data));
 };
 
 wireInput(submit);

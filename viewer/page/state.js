@@ -8,6 +8,8 @@
 /** @typedef {import("../common/protocol.js").OverviewReply} OverviewReply */
 /** @typedef {import("../common/protocol.js").VerdictReply} VerdictReply */
 /** @typedef {import("../common/protocol.js").ViewDotReply} ViewDotReply */
+/** @typedef {import("../common/protocol.js").AnalysisReply} AnalysisReply */
+/** @typedef {import("../common/protocol.js").CompareReply} CompareReply */
 
 /**
  * The view settings the controls show: what to draw (`centre` as typed).
@@ -85,14 +87,31 @@ export const state = {
   usableB: false,
   /** @type {{ word: import("../common/protocol.js").Run | null, commonA: import("../common/protocol.js").Run | null }} */
   runs: { word: null, commonA: null },
+  // The latest question of each kind asked of the comparison worker, by
+  // id (every reply to it carries it); 0 for none.
+  /** @type {Record<import("../common/protocol.js").CompareQuestion, number>} */
+  latest: { word: 0, common: 0, diff: 0, "diff-view": 0 },
   // The differences view that came with the differences of the A and B
   // shown, and the settings it was drawn with; null until they are known.
   /** @type {{ settings: import("../common/protocol.js").DiffViewSettings, view: import("../common/protocol.js").DiffView } | null} */
   diffView: null,
 };
 
-// Whether a reply of the analysis worker is about the input shown and, for
-// a reply to a view request, about the view last asked for: the one check
-// for every kind of reply.
-export const isCurrent = (/** @type {import("../common/protocol.js").AnalysisReply} */ reply) =>
-  reply.generation === state.generation && (!("token" in reply) || reply.token === undefined || reply.token === state.token);
+// The question each of the comparison worker's answers is to (progress and
+// a failure say which).
+const QUESTION_OF = { word: "word", "word-error": "word", common: "common", diff: "diff", "diff-view": "diff-view" };
+
+// Whether a reply of either worker is about what is shown: of the analysis
+// worker, about the input shown and, for a reply to a view request, the
+// view last asked for; of the comparison worker, about the A and B shown
+// and, for an answer, the latest question of its kind. The one check for
+// every kind of reply.
+export function isCurrent(/** @type {AnalysisReply | CompareReply} */ reply) {
+  if (reply.type === "converted-b") return reply.generation === state.generationB;
+  if ("generationA" in reply) {
+    if (reply.generationA !== state.generation || reply.generationB !== state.generationB) return false;
+    const question = reply.type === "progress" || reply.type === "compare-failed" ? reply.question : QUESTION_OF[reply.type];
+    return question === null || reply.id === state.latest[question];
+  }
+  return reply.generation === state.generation && (!("token" in reply) || reply.token === undefined || reply.token === state.token);
+}

@@ -268,14 +268,25 @@ describe("a word and a second automaton", () => {
     assert.equal(await session.text("intersection"), "The search for a common word was cancelled.");
     assert.match(await session.text("diff"), /^From A to B, B changes the number of acceptance sets from 0 to 1\./);
 
-    // A search that ended stays ended when a word's check is cancelled.
+    // A search that ended stays ended when a word's check is cancelled: A
+    // with one set no state is in, so that the check explores every pair.
+    await session.redrawn(() => session.open(big.replace(/^(\d+) 0\n/, "$1 1\n"), "a1.txt"));
     await openB(page, "1 0\n0 1 -1 0 t -1\n");
-    await page.waitForFunction(() => document.getElementById("intersection").dataset.word !== undefined);
+    await page.waitForFunction(() => document.getElementById("intersection").className === "none");
     const said = await session.text("intersection");
+    assert.match(said, /^A and B accept no common word/);
     await checkWord(page, `cycle{${Array(1000).fill("p0 | !p0").join("; ")}}`);
     await page.waitForSelector("#cancel-word:not([hidden])");
+    // Every text the common word's answer shows from now on.
+    await page.evaluate(() => {
+      const element = document.getElementById("intersection");
+      window.intersectionTexts = [];
+      new MutationObserver(() => window.intersectionTexts.push(element.textContent))
+        .observe(element, { childList: true, characterData: true, subtree: true });
+    });
     await page.click("#cancel-word");
     await page.waitForTimeout(1500);
+    assert.deepEqual(await page.evaluate(() => window.intersectionTexts), []);
     assert.equal(await session.text("intersection"), said);
     assert.equal(await session.text("word-progress"), "The check of the word was cancelled.");
   });

@@ -119,7 +119,8 @@ function handle(/** @type {CompareRequest} */ message) {
     if (message.type === "input") input(message);
     else answer(message);
   } catch (error) {
-    reply({ type: "compare-failed", id: /** @type {any} */ (message).id ?? 0, ...generations(), error: String(error?.stack || error) });
+    const question = message.type === "input" || message.type === "init" ? null : message.type;
+    reply({ type: "compare-failed", id: /** @type {any} */ (message).id ?? 0, question, ...generations(), error: String(error?.stack || error) });
   }
 }
 
