@@ -175,7 +175,7 @@ export function changeView(/** @type {Partial<ViewSettings>} */ change) {
 
 // The same view again, drawn with what the controls now say (the marks,
 // the engine).
-export function redraw() {
+function redraw() {
   if (state.facts !== null) ask(readControls());
 }
 

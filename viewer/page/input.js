@@ -4,12 +4,12 @@
 // stopped. Each new input goes to `submit`. An opened file closes the text
 // box's panel, which a click opens again, and its text goes into the box
 // only then: a text box shown costs the page the layout of all its text (a
-// quarter of a second for 300 KB), and even a hidden one 10-20 ms to take
+// quarter of a second for 300 KB), and even a hidden one 5-13 ms to take
 // it.
 import { $, megabytes, text, utf8 } from "./dom.js";
 import { state } from "./state.js";
 
-export const EXAMPLE = "3 7\n0 1 -1 1 t -1\n1 0 0 -1 2 p0 -1\n2 0 1 -1 -1\n";
+const EXAMPLE = "3 7\n0 1 -1 1 t -1\n1 0 0 -1 2 p0 -1\n2 0 1 -1 -1\n";
 // Files above this size are not put into the text box, whose layout of a
 // few hundred kilobytes already holds up the page.
 const LARGE_FILE = 512 * 1024;

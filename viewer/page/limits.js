@@ -16,7 +16,7 @@ export const drawsAtOnce = (/** @type {number} */ states, /** @type {number} */ 
 
 // A whole view is too dense to read past 40 states with two or more
 // transitions each, as measured (docs/hacking.md).
-export const DENSE = { states: 40, perState: 2 };
+const DENSE = { states: 40, perState: 2 };
 export const tooDense = (/** @type {number} */ states, /** @type {number} */ transitions) =>
   states > DENSE.states && transitions >= DENSE.perState * states;
 

@@ -25,7 +25,7 @@ export function forgetReading() {
 
 // The prompt for an empty text box, in place of the converter's answer to
 // empty input (which the command-line tool still gives).
-export const PROMPT = "Paste, type, open or drop an automaton…";
+const PROMPT = "Paste, type, open or drop an automaton…";
 export function showPrompt() {
   $("messages").textContent = "";
   $("status").textContent = "";

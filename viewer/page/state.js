@@ -33,7 +33,7 @@ export const state = {
   largeFile: null,
   // The text of a file opened into the closed text box's panel, not yet in
   // the box: it goes in when the panel is opened (setting a few hundred
-  // kilobytes in a text box costs the page 10-20 ms, which opening a file
+  // kilobytes in a text box costs the page 5-13 ms, which opening a file
   // need not wait for), and is dropped by any newer input.
   /** @type {string | null} */
   unshownText: null,

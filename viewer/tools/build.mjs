@@ -1,5 +1,5 @@
 // Builds the viewer as one self-contained page: the markup, the page's
-// script, the two workers' scripts and the converter's WebAssembly, all
+// script, the three workers' scripts and the converter's WebAssembly, all
 // inlined, so that the file works opened from disk with no server and no
 // network. esbuild bundles each script from its entry module with what it
 // imports (Graphviz's Viz.js package into the layout worker).
