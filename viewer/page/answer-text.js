@@ -1,6 +1,6 @@
 // What the page says of the comparison worker's answers, as text: plain
 // functions of a reply, so that node's tests reach every sentence without a
-// page (unit/answer-text.test.mjs); page/compare.js puts them on screen.
+// page (node-tests/answer-text.test.mjs); page/word-and-b.js puts them on screen.
 import { counted } from "../common/words.js";
 
 /** @typedef {import("../common/protocol.js").CompareReply} CompareReply */

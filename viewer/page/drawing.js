@@ -7,7 +7,7 @@ import { plural } from "../common/words.js";
 import { $, keepFocus, seconds } from "./dom.js";
 import { ENGINES } from "./layout.js";
 import { CAPS, DRAW_AT_ONCE, drawsAtOnce, layoutBudget, tooDense, wholeNumber as correctWhole } from "./limits.js";
-import { askDifferenceView } from "./compare.js";
+import { askDifferenceView } from "./word-and-b.js";
 import { showLegend } from "./reading.js";
 import { state } from "./state.js";
 

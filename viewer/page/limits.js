@@ -1,6 +1,6 @@
 // The bounds the page keeps its controls and views within, and what it
 // says when it corrects a value: plain functions of numbers and text, so
-// that node's tests reach them without a page (unit/limits.test.mjs).
+// that node's tests reach them without a page (node-tests/limits.test.mjs).
 
 // Views up to the default caps are drawn without asking: the automatic
 // layout always finishes them within a few budgets.

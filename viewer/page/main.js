@@ -21,7 +21,7 @@ import { firstInput, wireInput } from "./input.js";
 import { Layout } from "./layout.js";
 import { forgetReading, showOverview, showPrompt, showResult, showVerdict } from "./reading.js";
 import { isCurrent, state } from "./state.js";
-import { convertedA, inputA, wireCompare } from "./compare.js";
+import { convertedA, inputA, wireCompare } from "./word-and-b.js";
 
 /** @typedef {import("../common/protocol.js").AnalysisRequest} AnalysisRequest */
 /** @typedef {import("../common/protocol.js").AnalysisReply} AnalysisReply */

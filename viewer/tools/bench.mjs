@@ -12,7 +12,7 @@ import { cpus, tmpdir, totalmem } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { chromiumVersion, launchChromium } from "./chromium.mjs";
-import { randomAutomaton } from "../unit/random.mjs";
+import { randomAutomaton } from "../node-tests/random.mjs";
 
 const [pagePath, generator, runsText = "5"] = process.argv.slice(2);
 if (generator === undefined) {

@@ -1,6 +1,6 @@
 // What each of satisfiability's ways of deciding a label (METHODS in
 // worker/sat.js) decides that the others do not, and what it saves: on the
-// labels of the real automata in tests/corpus and on seeded random
+// labels of the real automata in cpp-tests/corpus and on seeded random
 // families, each family decided with every method, with each method alone,
 // and with all but one, at the default limits, timed as the best of three
 // runs. Prints a table for docs/hacking.md.
@@ -8,10 +8,10 @@
 import { readdirSync, readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { METHODS, satisfy } from "../worker/sat.js";
-import { pigeonhole, randomLabel } from "../unit/formulas.mjs";
-import { seeded } from "../unit/random.mjs";
+import { pigeonhole, randomLabel } from "../node-tests/formulas.mjs";
+import { seeded } from "../node-tests/random.mjs";
 
-const corpus = fileURLToPath(new URL("../../tests/corpus", import.meta.url));
+const corpus = fileURLToPath(new URL("../../cpp-tests/corpus", import.meta.url));
 const corpusLabels = new Set();
 for (const name of readdirSync(corpus).filter((f) => f.endsWith(".dot"))) {
   for (const m of readFileSync(`${corpus}/${name}`, "utf8").matchAll(/->\d+\[label="([^"]*)"\]/g)) corpusLabels.add(m[1]);

@@ -260,10 +260,10 @@ test("seeded random automata agree with brute force", () => {
   assert.ok(accepted > 400 && accepted < 3600, `${accepted} accepted`);
 });
 
-// The converter's own output for the real automata of tests/corpus (their
+// The converter's own output for the real automata of cpp-tests/corpus (their
 // golden graphs), with the header's set count from each input.
 test("the model and the reading of every real automaton agree with brute force", () => {
-  const corpus = fileURLToPath(new URL("../../tests/corpus", import.meta.url));
+  const corpus = fileURLToPath(new URL("../../cpp-tests/corpus", import.meta.url));
   const names = readdirSync(corpus).filter((f) => f.endsWith(".dot"));
   assert.ok(names.length >= 5, `${names.length} automata in ${corpus}`);
   for (const name of names) {

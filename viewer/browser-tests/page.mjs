@@ -12,7 +12,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "../tools/chromium.mjs";
-import { randomAutomaton } from "../unit/random.mjs";
+import { randomAutomaton } from "../node-tests/random.mjs";
 
 export { randomAutomaton };
 

@@ -4,7 +4,7 @@
 import { after, describe } from "node:test";
 import assert from "node:assert/strict";
 import { closeBrowser, pageTest } from "./page.mjs";
-import { pigeonhole } from "../unit/formulas.mjs";
+import { pigeonhole } from "../node-tests/formulas.mjs";
 
 after(closeBrowser);
 

@@ -13,7 +13,7 @@ import { closeBrowser, env, oracle, pageTest } from "./page.mjs";
 
 const tool = env("AUT2DOT");
 const cases = JSON.parse(execFileSync(env("AUT2DOT_CASES"), { encoding: "utf8" }));
-const fixtures = join(env("AUT2DOT_SOURCE"), "tests", "corpus");
+const fixtures = join(env("AUT2DOT_SOURCE"), "cpp-tests", "corpus");
 const exampleText = readFileSync(join(env("AUT2DOT_SOURCE"), "examples", "example.txt"), "utf8");
 
 // Line and column, both from 1, the column in characters, of byte `offset`.
