@@ -11,15 +11,16 @@
 #include <sstream>
 #include <string>
 
+#include "processor.h"
 #include "vector.h"
 
 namespace {
 
+using namespace aut2dot::cpu_bit;
+constexpr std::uint64_t x87 = 1;
 // A processor with everything the vector path needs, and an operating
-// system saving the SSE and AVX registers.
-constexpr std::uint32_t osxsave = 1u << 27, avx = 1u << 28, popcnt = 1u << 23;
-constexpr std::uint32_t avx2 = 1u << 5, bmi1 = 1u << 3, bmi2 = 1u << 8, lzcnt = 1u << 5;
-constexpr aut2dot::cpu_answers everything{osxsave | avx | popcnt, avx2 | bmi1 | bmi2, lzcnt, 0x7};
+// system saving the x87, SSE and AVX registers.
+constexpr aut2dot::cpu_answers everything{osxsave | avx | popcnt, avx2 | bmi | bmi2, lzcnt, x87 | xcr0_sse | xcr0_avx};
 
 TEST(Processor, NeedsEveryInstructionAndTheSavedState) {
     struct row {
@@ -30,16 +31,16 @@ TEST(Processor, NeedsEveryInstructionAndTheSavedState) {
     const row rows[] = {
         {"everything", everything, true},
         {"everything, and more", {~0u, ~0u, ~0u, ~std::uint64_t{0}}, true},
-        {"no OSXSAVE", {avx | popcnt, everything.leaf7_ebx, lzcnt, 0x7}, false},
-        {"no AVX", {osxsave | popcnt, everything.leaf7_ebx, lzcnt, 0x7}, false},
-        {"no POPCNT", {osxsave | avx, everything.leaf7_ebx, lzcnt, 0x7}, false},
-        {"no AVX2", {everything.leaf1_ecx, bmi1 | bmi2, lzcnt, 0x7}, false},
-        {"no BMI1", {everything.leaf1_ecx, avx2 | bmi2, lzcnt, 0x7}, false},
-        {"no BMI2", {everything.leaf1_ecx, avx2 | bmi1, lzcnt, 0x7}, false},
-        {"no LZCNT", {everything.leaf1_ecx, everything.leaf7_ebx, 0, 0x7}, false},
-        {"no leaf 7", {everything.leaf1_ecx, 0, lzcnt, 0x7}, false},
-        {"AVX state not saved", {everything.leaf1_ecx, everything.leaf7_ebx, lzcnt, 0x3}, false},
-        {"SSE state not saved", {everything.leaf1_ecx, everything.leaf7_ebx, lzcnt, 0x5}, false},
+        {"no OSXSAVE", {avx | popcnt, everything.leaf7_ebx, lzcnt, everything.xcr0}, false},
+        {"no AVX", {osxsave | popcnt, everything.leaf7_ebx, lzcnt, everything.xcr0}, false},
+        {"no POPCNT", {osxsave | avx, everything.leaf7_ebx, lzcnt, everything.xcr0}, false},
+        {"no AVX2", {everything.leaf1_ecx, bmi | bmi2, lzcnt, everything.xcr0}, false},
+        {"no BMI1", {everything.leaf1_ecx, avx2 | bmi2, lzcnt, everything.xcr0}, false},
+        {"no BMI2", {everything.leaf1_ecx, avx2 | bmi, lzcnt, everything.xcr0}, false},
+        {"no LZCNT", {everything.leaf1_ecx, everything.leaf7_ebx, 0, everything.xcr0}, false},
+        {"no leaf 7", {everything.leaf1_ecx, 0, lzcnt, everything.xcr0}, false},
+        {"AVX state not saved", {everything.leaf1_ecx, everything.leaf7_ebx, lzcnt, x87 | xcr0_sse}, false},
+        {"SSE state not saved", {everything.leaf1_ecx, everything.leaf7_ebx, lzcnt, x87 | xcr0_avx}, false},
         {"nothing", {}, false},
     };
     for (const auto& r : rows) EXPECT_EQ(aut2dot::vector_instructions_usable(r.cpu), r.usable) << r.processor;

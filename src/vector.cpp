@@ -13,25 +13,12 @@
 // built for the baseline processor, and nothing here runs unless the
 // processor has been asked for AVX2 first.
 #if AUT2DOT_HAVE_VECTOR
-#include <cpuid.h>
 #include <immintrin.h>
+
+#include "processor.h"
 #endif
 
 namespace aut2dot {
-
-// AVX2 and the bit instructions used with it (BMI1 tzcnt, BMI2 bzhi, LZCNT,
-// POPCNT; not pdep or pext, slow on some processors that have them), and
-// the operating system saving the 256-bit registers (OSXSAVE, then the SSE
-// and AVX bits of XCR0).
-bool vector_instructions_usable(const cpu_answers& cpu) {
-    bool osxsave = (cpu.leaf1_ecx >> 27 & 1) != 0, avx = (cpu.leaf1_ecx >> 28 & 1) != 0,
-         popcnt = (cpu.leaf1_ecx >> 23 & 1) != 0;
-    bool saved = osxsave && (cpu.xcr0 & 6) == 6;
-    bool avx2 = (cpu.leaf7_ebx >> 5 & 1) != 0, bmi = (cpu.leaf7_ebx >> 3 & 1) != 0,
-         bmi2 = (cpu.leaf7_ebx >> 8 & 1) != 0;
-    bool lzcnt = (cpu.extended1_ecx >> 5 & 1) != 0;
-    return saved && avx && popcnt && avx2 && bmi && bmi2 && lzcnt;
-}
 
 #if AUT2DOT_HAVE_VECTOR
 
@@ -577,22 +564,8 @@ AUT2DOT_AVX2 states_progress copy_states_avx2(const unsigned char* p, const unsi
     return {p, o, done};
 }
 
-// What the vector path needs, asked of the processor: cpuid's leaves 1, 7
-// and 0x80000001, zero where the processor does not have them, and XCR0,
-// asked only when leaf 1 says xgetbv may be used.
-bool processor_has_avx2() {
-    cpu_answers answers{};
-    unsigned a, b, c, d;
-    if (__get_cpuid(1, &a, &b, &c, &d) != 0) answers.leaf1_ecx = c;
-    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) != 0) answers.leaf7_ebx = b;
-    if (__get_cpuid(0x80000001, &a, &b, &c, &d) != 0) answers.extended1_ecx = c;
-    if ((answers.leaf1_ecx >> 27 & 1) != 0) {
-        unsigned xcr0_low, xcr0_high;
-        __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
-        answers.xcr0 = xcr0_low;
-    }
-    return vector_instructions_usable(answers);
-}
+// What the vector path needs, asked of the processor (processor.cpp).
+bool processor_has_avx2() { return vector_instructions_usable(ask_processor()); }
 
 int usable = -1;  // unknown until first asked: nothing runs at start-up
 

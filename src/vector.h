@@ -99,18 +99,4 @@ bool vector_path();
 // Switches the vector path off or back on, for tests that run each path.
 void set_vector_path(bool on);
 
-// What cpuid and xgetbv answer about the processor and the operating
-// system, as the vector path asks on first use: each field 0 where the
-// processor has no such leaf, and xcr0 0 unless leaf 1 allows xgetbv.
-struct cpu_answers {
-    std::uint32_t leaf1_ecx = 0;
-    std::uint32_t leaf7_ebx = 0;      // leaf 7, subleaf 0
-    std::uint32_t extended1_ecx = 0;  // leaf 0x80000001
-    std::uint64_t xcr0 = 0;
-};
-
-// Whether a processor answering so can run the vector path: the decision
-// alone, so that tests can put processors to it that they do not run on.
-bool vector_instructions_usable(const cpu_answers& cpu);
-
 }  // namespace aut2dot
