@@ -356,6 +356,89 @@ AUT2DOT_AVX2 inline char* pack(const unsigned char* q, std::uint64_t keep, char*
     return o;
 }
 
+// Where a formula whose bytes in the window `c` begin at `from` ends there:
+// at the first operand that leaves no operand to read (classify() has the
+// running count), `last`, or after the number of a "p", whose end must be
+// seen inside the window; `ends` false when it goes on past the window.
+struct formula_end {
+    unsigned last, end;
+    bool ends;
+};
+
+AUT2DOT_AVX2 inline __attribute__((always_inline)) formula_end find_formula_end(const classes& c, unsigned from) {
+    unsigned last = lowest(c.ends & span(from, 64));
+    if (last >= 64) return {last, last, false};
+    if ((c.prop >> last & 1) == 0) return {last, last + 1, true};
+    // Two shifts: one by last + 1 would be undefined at 63.
+    std::uint64_t after = ~c.digit >> last >> 1;
+    if (after == 0) return {last, 64, false};
+    return {last, last + 1 + lowest(after), true};
+}
+
+// How the copy of a transition's formula ended: done, `q` at the next
+// token; or handed over inside the formula, `q` at the start of the window
+// not taken, with the operands still `pending`; or, when nothing of its
+// first window could be taken, handed over before the transition (`q`
+// null).
+struct formula_progress {
+    const unsigned char* q;
+    char* o;
+    std::uint64_t pending;
+    bool done;
+};
+
+// A transition's formula, from byte `from` of the window `c` loaded at `q`,
+// copied a window at a time.
+AUT2DOT_AVX2 inline __attribute__((always_inline)) formula_progress
+copy_formula_avx2(const unsigned char* q, classes c, unsigned from, char* o, const unsigned char* limit, char* o_limit) {
+    std::int64_t pending = 1;
+    for (bool first_window = true;; first_window = false) {
+        formula_end e = find_formula_end(c, from);
+        unsigned first = from;
+        unsigned flaw = first_flaw(c, span(first, e.end), q);
+        // A "p" whose number is not its own canonical text, but in range and
+        // inside the window, is copied as the scalar code writes it; the
+        // formula goes on after its digits, or ends there if it was the last
+        // operand. The bytes it skips (blanks, a sign, digits) leave the
+        // running count and `ends` as they were.
+        while (flaw < e.end && q[flaw] == 'p') {
+            char* at = pack(q, ~c.blank & span(first, flaw), o);
+            unsigned after = copy_proposition(c, q, flaw, at);
+            if (after == 0) break;
+            o = at;
+            first = after;
+            if (flaw == e.last) {
+                e.ends = true;
+                e.end = after;
+            }
+            flaw = first_flaw(c, span(first, e.end), q);
+        }
+        if (e.ends && flaw >= e.end) {
+            o = pack(q, ~c.blank & span(first, e.end), o);
+            std::memcpy(o, dot::statement_close.data(), dot::statement_close.size());
+            o += dot::statement_close.size();
+            // The next token from the same window's masks: the first
+            // non-blank after the formula, or the window's end when only
+            // blanks follow it there.
+            return {q + lowest(~c.blank & span(e.end, 64)), o, 0, true};
+        }
+        // The formula goes on past this window, or past its first flaw: take
+        // it up to just after its last blank, operator or constant before
+        // either (and before byte 63), or else just after the last number
+        // copied above, so that no "p" or number is cut, and go on from there.
+        std::uint64_t cuts = c.known & ~(c.prop | c.digit) & span(first, std::min(flaw, 63u));
+        unsigned cut = std::max(above_highest(cuts), first);  // the cuts lie after first
+        if (cut == from) return {first_window ? nullptr : q, o, static_cast<std::uint64_t>(pending), false};
+        o = pack(q, ~c.blank & span(first, cut), o);
+        std::uint64_t taken = span(from, cut);
+        pending += __builtin_popcountll(c.binary & taken) - __builtin_popcountll(c.operand & taken);
+        q += cut;
+        from = 0;
+        if (flaw < 64 || limit - q < window || o_limit - o < edge_room) return {q, o, static_cast<std::uint64_t>(pending), false};
+        c = classify(q, pending);
+    }
+}
+
 // Inlined into the record loop below: a call for each record would rebuild
 // the constants and save the registers each time.
 AUT2DOT_AVX2 inline __attribute__((always_inline)) edges_progress
@@ -378,8 +461,7 @@ copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o, cha
         }
         // One window per transition, loaded at the target's first digit.
         if (limit - p < window || o_limit - o < edge_room) return {p, o, 0, false};
-        const unsigned char* q = p;
-        classes c = classify(q, 1);
+        classes c = classify(p, 1);
         unsigned target = low_run(c.digit);
         // A plain number, without a leading zero: its own canonical text, and
         // in range (target - 1 wraps for none).
@@ -392,85 +474,16 @@ copy_edges_avx2(const unsigned char* p, const unsigned char* limit, char* o, cha
         o += target;
         std::memcpy(o, dot::label_open.data(), dot::label_open.size());
         o += dot::label_open.size();
-
-        // The formula, a window at a time: its bytes in this window begin
-        // at `from`, with `pending` operands to read, and are copied up to
-        // `first`.
-        unsigned from = target;
-        std::int64_t pending = 1;
-        bool first_window = true;
-        bool completed = false;
-        for (;;) {
-            // The formula ends at the first operand that leaves no operand
-            // to read (classify() has the running count), or after the
-            // number of a "p", whose end must be seen inside the window.
-            unsigned last = lowest(c.ends & span(from, 64));
-            unsigned end = last;
-            bool ends = last < 64;
-            if (ends && (c.prop >> last & 1) != 0) {
-                // Two shifts: one by last + 1 would be undefined at 63.
-                std::uint64_t after = ~c.digit >> last >> 1;
-                ends = after != 0;
-                end = ends ? last + 1 + lowest(after) : 64;
-            } else if (ends) {
-                ++end;
-            }
-            unsigned first = from;
-            unsigned flaw = first_flaw(c, span(first, end), q);
-            // A "p" whose number is not its own canonical text, but in
-            // range and inside the window, is copied as the scalar code
-            // writes it; the formula goes on after its digits, or ends
-            // there if it was the last operand. The bytes it skips (blanks,
-            // a sign, digits) leave the running count and `ends` as they
-            // were.
-            while (flaw < end && q[flaw] == 'p') {
-                char* at = pack(q, ~c.blank & span(first, flaw), o);
-                unsigned after = copy_proposition(c, q, flaw, at);
-                if (after == 0) break;
-                o = at;
-                first = after;
-                if (flaw == last) {
-                    ends = true;
-                    end = after;
-                }
-                flaw = first_flaw(c, span(first, end), q);
-            }
-            if (ends && flaw >= end) {
-                std::uint64_t r = span(first, end);
-                o = pack(q, ~c.blank & r, o);
-                std::memcpy(o, dot::statement_close.data(), dot::statement_close.size());
-                o += dot::statement_close.size();
-                // The next token from the same window's masks: the first
-                // non-blank after the formula, or the window's end when only
-                // blanks follow it there.
-                p = q + lowest(~c.blank & span(end, 64));
-                completed = true;
-                break;
-            }
-            // The formula goes on past this window, or past its first flaw:
-            // take it up to just after its last blank, operator or constant
-            // before either (and before byte 63), or else just after the last
-            // number copied above, so that no "p" or number is cut, and go on
-            // from there.
-            std::uint64_t cuts = c.known & ~(c.prop | c.digit) & span(first, std::min(flaw, 63u));
-            unsigned cut = std::max(above_highest(cuts), first);  // the cuts lie after first
-            if (cut == from) break;  // nothing of this window taken
-            std::uint64_t r = span(first, cut);
-            o = pack(q, ~c.blank & r, o);
-            std::uint64_t taken = span(from, cut);
-            pending += __builtin_popcountll(c.binary & taken) - __builtin_popcountll(c.operand & taken);
-            q += cut;
-            from = 0;
-            first_window = false;
-            if (flaw < 64 || limit - q < window || o_limit - o < edge_room)
-                return {q, o, static_cast<std::uint64_t>(pending), false};
-            c = classify(q, pending);
+        formula_progress f = copy_formula_avx2(p, c, target, o, limit, o_limit);
+        if (f.done) {
+            p = f.q;
+            o = f.o;
+            continue;
         }
-        if (completed) continue;  // p is at the next token
         // Handed over: before the transition, with nothing of it written, or
-        // inside its formula, at the start of the window not taken.
-        if (first_window) return {p, start, 0, false};
-        return {q, o, static_cast<std::uint64_t>(pending), false};
+        // inside its formula.
+        if (f.q == nullptr) return {p, start, 0, false};
+        return {f.q, f.o, f.pending, false};
     }
 }
 
