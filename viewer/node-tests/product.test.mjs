@@ -166,6 +166,11 @@ test("the search on the fly stops at the first accepted cycle, and hands a pairi
   assert.equal(acceptsWord(fan, readWord("true; cycle{true}")).reason,
                "no run reads the word past step 1: no transition from states 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 and 2 more " +
                "takes the letter at step 2, true");
+  // Ten, reached in descending order: all listed, ascending.
+  const ten = buildModel(digraph('0[style=filled,label="0"];', ...Array.from({ length: 10 }, (_, i) => `0->${19 - i}[label="t"];`)), 0);
+  assert.equal(acceptsWord(ten, readWord("true; cycle{true}")).reason,
+               "no run reads the word past step 1: no transition from states 10, 11, 12, 13, 14, 15, 16, 17, 18 and 19 " +
+               "takes the letter at step 2, true");
   assert.equal(acceptsWord(buildModel(digraph('0[style=filled,label="0"];', '0->0[label="p1"];')), readWord("cycle{!p1}")).reason,
                "no run reads the first letter: no transition from state 0 takes the letter at step 1, !p1");
   assert.equal(acceptsWord(buildModel(digraph('0[label="0"];', '0->0[label="t"];')), readWord("cycle{true}")).reason, "no initial state");
@@ -179,19 +184,20 @@ test("the search on the fly stops at the first accepted cycle, and hands a pairi
 test("commonWord decides a table of pairs, and its word is accepted by both", () => {
   const always = (p) => buildModel(digraph('0[style=filled,label="0\\n0"];', `0->0[label="${p}"];`), 1);
   const rows = [
-    [always("p0"), always("!p0"), "none"],
+    [always("p0"), always("!p0"), "none", "no reachable cycle"],
     [always("p0"), always("p1"), "common", "cycle{p0 & p1}"],
     [always("p0"), always("t"), "common", "cycle{p0}"],
     // Labels that name no proposition: a letter all the same.
     [always("t"), always("t"), "common", "cycle{true}"],
     [always("p0"), SMALL, "common", "p0; cycle{p0}"],
-    [always("!p0"), SMALL, "none"],
+    [always("!p0"), SMALL, "none", "no reachable cycle meets every set"],
     // No initial state in one of them.
-    [always("p0"), buildModel(digraph('0[label="0"];', '0->0[label="t"];')), "none"],
+    [always("p0"), buildModel(digraph('0[label="0"];', '0->0[label="t"];')), "none", "no initial state"],
   ];
   for (const [a, b, verdict, word] of rows) {
     const result = commonWord(a, b);
     assert.equal(result.verdict, verdict, word);
+    if (verdict === "none") assert.equal(result.reason, word);
     if (verdict === "common") {
       assert.equal(result.word, word);
       for (const model of [a, b]) assert.equal(acceptsWord(model, readWord(result.word)).verdict, "accepted", word);
@@ -347,7 +353,16 @@ test("commonWord agrees with brute force on seeded random pairs, and every commo
         const accepted = acceptsWord(model, word);
         assert.equal(accepted.verdict, "accepted", result.word);
         checkRun(model, word, accepted.run);
+        // The run listed is the automaton's own: from an initial state,
+        // along its transitions, round a cycle.
         assert.equal(run.cycle[0], run.cycle.at(-1));
+        assert.ok(model.filled[model.indexOf([...run.prefix, ...run.cycle][0])], "starts at an initial state");
+        const along = [...run.prefix, ...run.cycle];
+        for (let k = 0; k + 1 < along.length; k++) {
+          const from = model.indexOf(along[k]);
+          const to = model.indexOf(along[k + 1]);
+          assert.ok(Array.from(model.edgeSource).some((v, e) => v === from && model.edgeTarget[e] === to), `${along[k]} -> ${along[k + 1]}`);
+        }
       }
     }
     if (expected) common++;
@@ -417,17 +432,78 @@ test("the search's arrays and index past their first sizes, with the answers tha
 });
 
 test("an accepted lasso stays inside its component, when a state outside it is in one of its sets", () => {
-  // 0 loops in set 1; 1 -> 2 -> 3 -> 1 meets sets 0 and 1, and 2 -> 0 leaves.
-  const model = buildModel(digraph('0[style=filled,label="0\\n1"];', '0->0[label="t"];', '1[style=filled,label="1\\n0"];',
-                                   '1->2[label="t"];', '2[label="2"];', '2->3[label="t"];', '2->0[label="t"];', '3[label="3\\n1"];',
-                                   '3->1[label="t"];'), 2);
-  const word = readWord("cycle{true}");
-  for (const whole of [false, true]) {
-    const got = acceptsWord(model, word, { whole });
-    assert.equal(got.verdict, "accepted");
-    checkRun(model, word, got.run);
-    assert.ok(got.run.cycle.every((v) => v !== 0), `built whole: ${whole}: ${got.run.cycle}`);
+  // 0 loops in set 1; 1 -> 2 -> 3 -> 1 meets sets 0 and 1, and 2 -> 0
+  // leaves, tried before or after 2 -> 3.
+  for (const out of [['2->3[label="t"];', '2->0[label="t"];'], ['2->0[label="t"];', '2->3[label="t"];']]) {
+    const model = buildModel(digraph('0[style=filled,label="0\\n1"];', '0->0[label="t"];', '1[style=filled,label="1\\n0"];',
+                                     '1->2[label="t"];', '2[label="2"];', ...out, '3[label="3\\n1"];', '3->1[label="t"];'), 2);
+    const word = readWord("cycle{true}");
+    for (const whole of [false, true]) {
+      const got = acceptsWord(model, word, { whole });
+      assert.equal(got.verdict, "accepted");
+      checkRun(model, word, got.run);
+      assert.ok(got.run.cycle.every((v) => v !== 0), `${out[0]} first, built whole: ${whole}: ${got.run.cycle}`);
+    }
   }
+});
+
+test("the search tries every initial state, and takes as many sets as a mask holds", () => {
+  // 0 leads to 1, also initial, which leads nowhere; 2 loops in the set.
+  const three = buildModel(digraph('0[style=filled,label="0"];', '0->1[label="t"];', '1[style=filled,label="1"];',
+                                   '2[style=filled,label="2\\n0"];', '2->2[label="t"];'), 1);
+  for (const whole of [false, true]) assert.equal(acceptsWord(three, readWord("cycle{true}"), { whole }).verdict, "accepted");
+  // One state in every set, 29 to 31 of them: on the fly up to 30, built
+  // whole past that, accepted either way; and not accepted when the last
+  // set has no state.
+  for (const sets of [29, 30, 31]) {
+    const all = Array.from({ length: sets }, (_, s) => s).join(",");
+    const inAll = buildModel(digraph(`0[style=filled,label="0\\n${all}"];`, '0->0[label="t"];'), sets);
+    const inAllButLast = buildModel(digraph(`0[style=filled,label="0\\n${all}"];`, '0->0[label="t"];'), sets + 1);
+    for (const whole of [false, true]) {
+      assert.equal(acceptsWord(inAll, readWord("cycle{true}"), { whole }).verdict, "accepted", `${sets} sets, built whole: ${whole}`);
+      assert.equal(acceptsWord(inAllButLast, readWord("cycle{true}"), { whole }).verdict, "not accepted", `${sets} + 1 sets`);
+      assert.equal(commonWord(inAll, inAll, { whole }).verdict, "common", `${sets} sets twice`);
+    }
+  }
+  // A common word is searched on the fly unless asked otherwise.
+  const chain = ['0[style=filled,label="0\\n0"];', '0->0[label="t"];', '0->1[label="t"];'];
+  for (let v = 1; v <= 200; v++) chain.push(`${v}[label="${v}"];`, `${v}->${Math.min(v + 1, 200)}[label="t"];`);
+  const long = buildModel(digraph(...chain), 1);
+  assert.deepEqual([commonWord(long, long).explored, commonWord(long, long, { whole: true }).explored], [1, 201 * 201]);
+});
+
+// A clock whose budget passes at its tick `n` (0: the first).
+const ticks = (n) => ({ left: n, said: "a test's budget", tick() { return this.left-- <= 0; } });
+
+test("a budget that passes while an accepted cycle is written out, or while a rejection is explained, says so", () => {
+  // A ring of 40 states, one in the set: found, then written out.
+  const ring = ringModel(40, 40);
+  const word = readWord("cycle{true}");
+  const outcomes = new Set();
+  for (let n = 0; n < 200; n++) {
+    const got = acceptsWord(ring, word, { clock: ticks(n) });
+    outcomes.add(got.verdict === "accepted" ? "accepted" : got.reason.replace(/^undecided: \d+ pairs? explored, /, ""));
+  }
+  assert.deepEqual([...outcomes], ["past the budget of a test's budget", "past the budget of a test's budget while the accepted cycle " +
+    "found was written out", "accepted"]);
+  // A chain of 40 states read by a word of 60 letters: rejected once the
+  // product is explored, then read again to say where the runs stop.
+  const lines = ['0[style=filled,label="0"];'];
+  for (let v = 0; v < 40; v++) lines.push(`${v}->${v + 1}[label="t"];`, `${v + 1}[label="${v + 1}"];`);
+  const chain = buildModel(digraph(...lines), 1);
+  const long = readWord(`${"true; ".repeat(60)}cycle{true}`);
+  const reasons = new Set();
+  for (let n = 0; n < 400; n++) {
+    const got = acceptsWord(chain, long, { clock: ticks(n) });
+    reasons.add(got.verdict === "undecided" ? "undecided" : got.reason);
+  }
+  assert.deepEqual([...reasons], ["undecided", "no run reads the whole word",
+    "no run reads the word past step 40: no transition from state 40 takes the letter at step 41, true"]);
+});
+
+test("the product built whole keeps to its budget of transitions", () => {
+  const got = acceptsWord(SMALL, readWord("cycle{true}"), { budget: { transitions: 0 }, whole: true });
+  assert.deepEqual([got.verdict, got.reason], ["undecided", "undecided: 3 pairs explored, past the budget of 0 transitions"]);
 });
 
 test("every search ends within its time budget, reports progress as it goes, and says how far it got", () => {

@@ -162,10 +162,10 @@ function runOf(lasso, state, step) {
 // cannot say, else { lasso: { prefix, cycle (keys; the cycle's first equal
 // to its last), steps: { x, y, result } per transition, prefix then cycle
 // }, explored }; `acyclic` with a rejection by the search on the fly that
-// met no cycle.
+// met no cycle. `clock`: a Clock (budget.js) of the caller's, for tests.
 function decide(question, rejected, whole) {
   const budget = { ...DEFAULT_BUDGET, ...question.budget };
-  const clock = new Clock(budget.ms, question.progress, question.deadline);
+  const clock = question.clock ?? new Clock(budget.ms, question.progress, question.deadline);
   question = { ...question, budget, clock };
   const fast = whole ? null : searchOnTheFly(question);
   if (fast !== null) {
@@ -211,7 +211,7 @@ const undecidedBy = (product) => ({
 // the step past which no run reads the word, or that runs read it and none
 // meets every set. `deadline`: a budget's end shared with other searches
 // (see decide).
-export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, progress = null, whole = false, deadline = null } = {}) {
+export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, progress = null, whole = false, deadline = null, clock = null } = {}) {
   const letters = [...word.prefix, ...word.cycle];
   const length = letters.length;
   const next = (i) => (i + 1 < length ? i + 1 : word.prefix.length);
@@ -230,6 +230,7 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
     budget,
     progress,
     deadline,
+    clock,
     candidates: (key) => {
       const v = Math.floor(key / length);
       return model.outStart[v + 1] - model.outStart[v];
@@ -243,8 +244,8 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
     },
   }, "not accepted", whole);
   if (found.answer?.verdict === "not accepted" && found.answer.reason !== "no initial state") {
-    const clock = new Clock(DEFAULT_BUDGET.ms, null, deadline);
-    const reason = found.acyclic ? whereRunsStop(model, word, joint, labels, clock) : "runs read the whole word, but none meets every set";
+    const stopClock = clock ?? new Clock(DEFAULT_BUDGET.ms, null, deadline);
+    const reason = found.acyclic ? whereRunsStop(model, word, joint, labels, stopClock) : "runs read the whole word, but none meets every set";
     return { ...found.answer, reason };
   }
   if (found.answer) return found.answer;
