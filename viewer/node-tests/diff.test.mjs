@@ -34,10 +34,21 @@ test("differences: states added, removed and changed, transitions as a multiset,
                       '0->2[label="p0",color="#b91c1c",fontcolor="#b91c1c",style=dashed];',
                       '0->2[label="!p0",color="#15803d",fontcolor="#15803d",penwidth=2];',
                       '4->0[label="t",color="#15803d",fontcolor="#15803d",penwidth=2];',
-                      '3[label="3",color="#b91c1c",style=dashed];', '4[label="4",color="#15803d",penwidth=2.5];',
+                      '3[label="3",style=dashed,color="#b91c1c"];', '4[label="4",color="#15803d",penwidth=2.5];',
                       '1[label="1\\n0,1",color="#d97706",penwidth=2.5,peripheries=2];', '0[label="0",style=filled];']) {
     assert.ok(lines.includes(line), line);
   }
+  // A removed initial state is filled and dashed; what a screen reader
+  // says of each state; the transitions' labels as xlabels for the layout
+  // that takes them.
+  const gone = buildModel(digraph('0[style=filled,label="0"];', '0->0[label="t"];', '5[style=filled,label="5"];', '5->0[label="t"];'));
+  const goneView = differenceView(gone, buildModel(digraph('0[style=filled,label="0"];', '0->0[label="t"];')),
+                                  differences(gone, buildModel(digraph('0[style=filled,label="0"];', '0->0[label="t"];'))),
+                                  { cap: 150, edgeCap: 400, labels: "written" });
+  assert.ok(goneView.dot.split("\n").includes('5[label="5",style="filled,dashed",color="#b91c1c"];'), goneView.dot);
+  assert.deepEqual(goneView.names, ["state 0, in both", "state 5, removed"]);
+  assert.ok(goneView.xlabelDot.split("\n").includes('5->0[xlabel="t",color="#b91c1c",fontcolor="#b91c1c",style=dashed];'), goneView.xlabelDot);
+  assert.equal(goneView.xlabelDot.replace(/\[xlabel=/g, "[label="), goneView.dot);
   // A state's self-loops drawn on different sides: the removed and the
   // added, the removed and the one in both.
   const loopsA = buildModel(digraph('0[label="0"];', '0->0[label="p0"];', '1[label="1"];', '1->1[label="t"];', '1->1[label="t"];'));

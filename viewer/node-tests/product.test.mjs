@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { KeyIndex, Numbers, Pairs } from "../worker/pairs.js";
 import { buildModel } from "../worker/model.js";
 import { acceptsWord, commonWord } from "../worker/product.js";
-import { readWord, WordError } from "../worker/word.js";
+import { assignmentLetter, readWord, WordError } from "../worker/word.js";
 import { compile, pigeonhole, randomLabel } from "./formulas.mjs";
 import { randomRecords, seeded, writeDot } from "./random.mjs";
 
@@ -26,12 +26,20 @@ test("readWord reads letters by precedence, and says where a word goes wrong and
     ["cycle{p0 <-> p1 <-> p2}", [], ["eep0p1p2"]],
     ["cycle{!(p0 | p1) & p2}", [], ["&!|p0p1p2"]],
     ["cycle{p-1 & p2147483647}", [], ["&p-1p2147483647"]],
+    ["cycle{p-2147483648}", [], ["p-2147483648"]],
+    // Operators of one level group to the left, -> to the right.
+    ["cycle{p0 | p1 | p2}", [], ["||p0p1p2"]],
+    ["cycle{p0 & p1 & p2}", [], ["&&p0p1p2"]],
+    ["cycle{p0 ^ p1 ^ p2}", [], ["!e!ep0p1p2"]],
   ];
   for (const [text, prefix, cycle] of words) {
     const word = readWord(text);
     assert.deepEqual([word.prefix, word.cycle], [prefix, cycle], text);
   }
   assert.deepEqual(readWord("p0 &  p1 ; cycle{ p2 }").written, { prefix: ["p0 &  p1"], cycle: ["p2"] });
+  // A common word's letter: the assignment's literals in ascending order.
+  assert.equal(assignmentLetter(new Map([[12, true], [-1, false], [3, true]])), "!p-1 & p3 & p12");
+  assert.equal(assignmentLetter(new Map()), "true");
   // Letters of any depth, read without recursion, and decided.
   const n = 100_000;
   const deep = [
@@ -60,6 +68,7 @@ test("readWord reads letters by precedence, and says where a word goes wrong and
     ["cycle{p0};", 10, "the end of the word after the cycle's '}', not ';'"],
     ["cycle{(p0 | p1}", 15, "an operator or ')', not '}'"],
     ["cycle{p2147483648}", 7, "a proposition number in the 32-bit signed range"],
+    ["cycle{p-2147483649}", 7, "a proposition number in the 32-bit signed range"],
     ["é; cycle{p0}", 1, "a letter: a proposition (p0, p1, …), true, false, 1, 0, ! or (, not 'é'"],
     ["p0 é; cycle{p0}", 4, "an operator or ';' after the letter, not 'é'"],
     ["cycle{p0 x}", 10, "an operator, ';' or '}', not 'x'"],

@@ -164,7 +164,7 @@ export function differenceView(a, b, /** @type {Differences} */ d, { cap, edgeCa
   const lines = drawnEdges.map(([s, t, text, look], i) => `${s}->${t}[label="${text}"${look}${sides[i] ? `,${sides[i]}` : ""}];`);
   const looks = {
     added: `color="${DIFF_COLOURS.added}",penwidth=2.5`,
-    removed: `color="${DIFF_COLOURS.removed}",style=dashed`,
+    removed: `color="${DIFF_COLOURS.removed}"`,
     changed: `color="${DIFF_COLOURS.changed}",penwidth=2.5,peripheries=2`,
   };
   const nodes = [];
@@ -173,7 +173,9 @@ export function differenceView(a, b, /** @type {Differences} */ d, { cap, edgeCa
     const i = model.indexOf(s);
     const tags = model.tags[i];
     const attributes = [`label="${s}${tags.length ? `\\n${tags.join(",")}` : ""}"`];
-    if (model.filled[i]) attributes.push(kind.get(s) === "removed" ? 'style="filled,dashed"' : "style=filled");
+    // A removed state dashed, and filled too when it was initial.
+    if (kind.get(s) === "removed") attributes.push(model.filled[i] ? 'style="filled,dashed"' : "style=dashed");
+    else if (model.filled[i]) attributes.push("style=filled");
     if (kind.has(s)) attributes.push(looks[kind.get(s)]);
     nodes.push(`${s}[${attributes.join(",")}];`);
     if (stubs.has(s)) {
