@@ -367,11 +367,15 @@ test("commonWord agrees with brute force on seeded random pairs, and every commo
         assert.equal(run.cycle[0], run.cycle.at(-1));
         assert.ok(model.filled[model.indexOf([...run.prefix, ...run.cycle][0])], "starts at an initial state");
         const along = [...run.prefix, ...run.cycle];
-        for (let k = 0; k + 1 < along.length; k++) {
-          const from = model.indexOf(along[k]);
-          const to = model.indexOf(along[k + 1]);
-          assert.ok(Array.from(model.edgeSource).some((v, e) => v === from && model.edgeTarget[e] === to), `${along[k]} -> ${along[k + 1]}`);
-        }
+        const letters = [...word.written.prefix, ...word.written.cycle];
+        assert.equal(run.steps.length, along.length - 1);
+        run.steps.forEach((step, k) => {
+          assert.deepEqual([step.from, step.to], [along[k], along[k + 1]], `step ${k}`);
+          const [from, to] = [model.indexOf(step.from), model.indexOf(step.to)];
+          assert.ok(Array.from(model.edgeSource).some((v, e) => v === from && model.edgeTarget[e] === to && model.labels[e] === step.label),
+                    `${step.from} -> ${step.to} on ${step.label}`);
+          assert.deepEqual([step.letter, step.assignment], [letters[k], letters[k]], `step ${k}'s letter`);
+        });
       }
     }
     if (expected) common++;

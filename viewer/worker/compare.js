@@ -86,13 +86,8 @@ function answer(/** @type {CompareRequest} */ message) {
     const started = performance.now();
     const found = commonWord(a, b, { budget: { ms: message.budgetMs }, progress });
     const elapsed = performance.now() - started;
-    const runOf = (pick) => ({
-      prefix: found.runA && (pick === "a" ? found.runA : found.runB).prefix,
-      cycle: found.runA && (pick === "a" ? found.runA : found.runB).cycle,
-      steps: found.steps?.map((s) => ({ from: s[pick][0], to: s[pick][1], label: s[pick][2], letter: s.letter, assignment: s.letter })),
-    });
     reply({ type: "common", id, ...generations(), verdict: found.verdict, reason: found.reason, explored: found.explored,
-            elapsed, word: found.word ?? null, runA: found.word ? runOf("a") : null, runB: found.word ? runOf("b") : null });
+            elapsed, word: found.word ?? null, runA: found.runA ?? null, runB: found.runB ?? null });
   } else if (message.type === "diff") {
     const [a, b] = [modelOf("a"), modelOf("b")];
     if (a === null || b === null) return;

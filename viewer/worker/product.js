@@ -305,8 +305,9 @@ function listed(/** @type {number[]} */ numbers) {
 // Whether `a` and `b` accept a common word. Returns { verdict: "common" |
 // "none" | "undecided", reason, explored, and for "common": word (in the
 // syntax word.js reads, each letter an assignment written as a conjunction
-// of literals), runA and runB ({ prefix, cycle } of state numbers), steps:
-// { a: [from, to, label], b: [from, to, label], letter } }.
+// of literals), runA and runB (each { prefix, cycle } of state numbers and
+// steps: { from, to, label, letter, assignment }, the letter and the
+// assignment the same text) }.
 export function commonWord(a, b, { budget = {}, progress = null, whole = false } = {}) {
   const width = b.size;
   const [labelsA, labelsB] = [labelsOf(a), labelsOf(b)];
@@ -358,11 +359,20 @@ export function commonWord(a, b, { budget = {}, progress = null, whole = false }
   }));
   const letters = run.steps.map((s) => s.letter);
   const cut = lasso.prefix.length;
+  // Each automaton's run as the page lists it: its states, and each step's
+  // transition with the letter read, which is the assignment taken.
+  const runIn = (/** @type {0 | 1} */ side) => ({
+    prefix: run.prefix.map((p) => p[side]),
+    cycle: run.cycle.map((p) => p[side]),
+    steps: run.steps.map((s) => {
+      const [from, to, label] = side === 0 ? s.a : s.b;
+      return { from, to, label, letter: s.letter, assignment: s.letter };
+    }),
+  });
   return {
     verdict: "common", reason: "a common accepted word", explored: found.explored,
     word: writeWord(letters.slice(0, cut), letters.slice(cut)),
-    runA: { prefix: run.prefix.map((p) => p[0]), cycle: run.cycle.map((p) => p[0]) },
-    runB: { prefix: run.prefix.map((p) => p[1]), cycle: run.cycle.map((p) => p[1]) },
-    steps: run.steps,
+    runA: runIn(0),
+    runB: runIn(1),
   };
 }
