@@ -36,7 +36,10 @@ test("readable writes labels in infix with the parentheses they need and no othe
   let nested = "p0 → p0";
   for (let k = 1; k < deep; k++) nested = `(${nested}) → p0`;
   assert.equal(readable(`${"i".repeat(deep)}${"p0".repeat(deep + 1)}`), nested);
-  for (const label of ["", "&p0", "p", "x", "p0p1", "& p0 p1", "tt"]) assert.throws(() => readable(label), SyntaxError, label);
+  for (const label of ["", "&p0", "p", "x", "p0p1", "tt", "p2147483648"]) assert.throws(() => readable(label), SyntaxError, label);
+  // Read as satisfiability reads a label: blanks between tokens, as the
+  // input has them, and numbers as "%d" reads them.
+  assert.equal(readable("& p0 ! p+01"), "p0 ∧ ¬p1");
 });
 
 // The readable notation read back, independently: ¬ before ∧ before ∨

@@ -1,9 +1,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import {
-  applyKey, BDD_MAX_INPUTS, BDD_MAX_NODES, circuitLimit, formatAssignment, gateKey, MAX_VARIABLES, nodeKey, satisfy, solverStats,
-} from "../worker/sat.js";
+import { circuitLimit, gateKey, MAX_VARIABLES } from "../worker/circuit.js";
+import { applyKey, BDD_MAX_INPUTS, BDD_MAX_NODES, nodeKey } from "../worker/diagram.js";
+import { formatAssignment, satisfy } from "../worker/sat.js";
+import { solverStats } from "../worker/solver.js";
 import { compile, evaluate, pigeonhole, propositions, randomLabel } from "./formulas.mjs";
 import { seeded } from "./random.mjs";
 

@@ -6,7 +6,8 @@
 //   node mutate.mjs [options] FILE...
 //
 // FILE: a module to mutate, relative to the repository root (default: the
-// four worker-side modules under viewer/). Options:
+// worker-side modules of satisfiability, acceptance, the model and the
+// views, DEFAULT_FILES below). Options:
 //   --repo DIR          the repository to clone (default: the current
 //                       directory's)
 //   --commit REV        the commit to test (default: HEAD of --repo)
@@ -37,7 +38,8 @@ import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as acorn from "acorn";
 
-const DEFAULT_FILES = ["viewer/worker/sat.js", "viewer/worker/acceptance.js", "viewer/worker/model.js", "viewer/worker/view-dot.js"];
+const DEFAULT_FILES = ["sat.js", "label-reader.js", "truth-table.js", "circuit.js", "diagram.js", "solver.js", "acceptance.js", "model.js",
+                       "view-dot.js"].map((name) => `viewer/worker/${name}`);
 
 // ---------------------------------------------------------------- options
 
