@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 
 import { KeyIndex, Numbers, Pairs } from "../worker/pairs.js";
 import { buildModel } from "../worker/model.js";
-import { acceptsWord, commonWord } from "../worker/product.js";
+import { acceptsWord, commonWord, jointly } from "../worker/product.js";
 import { assignmentLetter, readWord, WordError } from "../worker/word.js";
 import { compile, pigeonhole, randomLabel } from "./formulas.mjs";
 import { randomRecords, seeded, writeDot } from "./random.mjs";
@@ -160,6 +160,7 @@ test("the search on the fly stops at the first accepted cycle, and hands a pairi
     ["!p0; !p0; p0 & p1; cycle{p0}", "no run reads the word past step 3: no transition from state 1 takes the letter at step 4, p0"],
     ["cycle{p0 & !p0}", "the letter at step 1, p0 & !p0, is satisfied by no assignment"],
     ["!p0; cycle{!p0; p0 & !p0}", "the letter at step 3, p0 & !p0, is satisfied by no assignment"],
+    ["!p0; cycle{!p0; !p0; p0; true}", "no run reads the word past step 4: no transition from state 1 takes the letter at step 5, true"],
     ["cycle{!p0}", "runs read the whole word, but none meets every set"],
   ];
   const small = buildModel(digraph('0[style=filled,label="0"];', '0->1[label="p0"];', '0->0[label="!p0"];', '1[label="1\\n0"];'), 1);
@@ -436,6 +437,13 @@ test("the search's arrays and index past their first sizes, with the answers tha
       }
     }
   }
+  // Pairs of labels past the 2^22 an array of decided pairs holds, kept in
+  // a map: each pair decided as itself, with more of one side than of the
+  // other (3,000 and 1,500: pairs (1,500, 0) and (0, 1) must not meet).
+  const many = Array.from({ length: 3000 }, (_, i) => (i === 1500 ? "!p0" : `p${i}`));
+  const fewer = Array.from({ length: 1500 }, (_, i) => (i === 0 ? "p0" : `p${i + 5000}`));
+  const joint = jointly(many, fewer);
+  assert.deepEqual([[0, 1], [1500, 0], [1500, 1], [0, 0]].map(([x, y]) => joint(x, y).status), ["sat", "unsat", "sat", "sat"]);
   // Labels of 2,100 kinds on each side: 2,100^2 pairs of labels, past the
   // 2^22 the array of decided pairs holds, so kept in a map.
   const varied = ringModel(2100, 2100, { label: (v) => `|p${v}p${v + 1}` });

@@ -51,7 +51,7 @@ function labelsOf(model) {
 // Whether some assignment satisfies two compact formulas at once: those
 // numbered x among `xs` and y among `ys`, each pair decided once (kept in
 // an array while the pairs are few enough, the product's inner loop).
-function jointly(xs, ys) {
+export function jointly(xs, ys) {
   const decide = (/** @type {number} */ x, /** @type {number} */ y) => satisfy(`&${xs[x]}${ys[y]}`);
   if (xs.length * ys.length <= 1 << 22) {
     const table = new Array(xs.length * ys.length).fill(null);
