@@ -109,7 +109,7 @@ export function searchOnTheFly({ initial, candidates, candidate, maskOf, setCoun
             const members = new Uint8Array(keys.length);
             for (let k = open.length - 1; k >= 0 && open.items[k] >= root; k--) members[open.items[k]] = 1;
             try {
-              return { explored: keys.length, lasso: lassoIn(members) };
+              return { explored: keys.length, lasso: lassoIn({ pairs, initial, candidates, candidate, maskOf, all, clock }, members) };
             } catch (error) {
               if (!(error instanceof PastBudget)) throw error;
               return { explored: keys.length, over: clock.said, cycleFound: true };
@@ -138,84 +138,88 @@ export function searchOnTheFly({ initial, candidates, candidate, maskOf, setCoun
   if (undecided) return null;
   return { explored: keys.length, none: initial.length === 0 ? "no initial state"
     : cycles ? "no reachable cycle meets every set" : "no reachable cycle" };
+}
 
-  // The accepted lasso through the component `members`: the shortest path
-  // from an initial pair to it, then from where it enters to the nearest
-  // pair of a set not met yet, and so on, and back, over the pairs seen.
-  function lassoIn(members) {
-    const parent = new Int32Array(keys.length);
-    const stamp = new Int32Array(keys.length);
-    const steps = new Array(keys.length);
-    let round = 0;
-    // The shortest path from one of `from` (pair indices) to a pair for
-    // which `goal` holds, through pairs for which `within` holds: { start,
-    // pairs (those after the start), steps }.
-    const shortest = (from, within, goal) => {
-      round++;
-      const queue = [...from];
-      for (const v of from) {
-        stamp[v] = round;
-        parent[v] = -1;
+// The accepted lasso through the component `members` (by pair number) of
+// the pairs a search has seen: the shortest path from an initial pair to
+// it, then from where it enters to the nearest pair of a set not met yet,
+// and so on, and back, over the pairs seen. Throws PastBudget when the
+// clock says so.
+function lassoIn({ pairs, initial, candidates, candidate, maskOf, all, clock }, /** @type {Uint8Array} */ members) {
+  const keys = pairs.keys;
+  const indexOf = (key) => pairs.indexOf(key);
+  const parent = new Int32Array(keys.length);
+  const stamp = new Int32Array(keys.length);
+  const steps = new Array(keys.length);
+  let round = 0;
+  // The shortest path from one of `from` (pair indices) to a pair for
+  // which `goal` holds, through pairs for which `within` holds: { start,
+  // pairs (those after the start), steps }.
+  const shortest = (from, within, goal) => {
+    round++;
+    const queue = [...from];
+    for (const v of from) {
+      stamp[v] = round;
+      parent[v] = -1;
+    }
+    let hit = null;
+    const add = (key, result, x, y) => {
+      const w = indexOf(key);
+      if (w === -1 || result.status !== "sat" || !within(w)) return;
+      if (goal(w)) {
+        hit = { w, step: { x, y, result } };
+      } else if (stamp[w] !== round) {
+        stamp[w] = round;
+        parent[w] = queue[head];
+        steps[w] = { x, y, result };
+        queue.push(w);
       }
-      let hit = null;
-      const add = (key, result, x, y) => {
-        const w = indexOf(key);
-        if (w === -1 || result.status !== "sat" || !within(w)) return;
-        if (goal(w)) {
-          hit = { w, step: { x, y, result } };
-        } else if (stamp[w] !== round) {
-          stamp[w] = round;
-          parent[w] = queue[head];
-          steps[w] = { x, y, result };
-          queue.push(w);
-        }
-      };
-      let head = 0;
-      for (; head < queue.length; head++) {
-        const v = queue[head];
-        const n = candidates(keys[v]);
-        for (let k = 0; k < n && hit === null; k++) {
-          if (clock.tick(keys.length)) throw new PastBudget();
-          candidate(keys[v], k, add);
-        }
-        const found = /** @type {{ w: number, step: object } | null} */ (hit);
-        if (found !== null) {
-          const pairs = [found.w];
-          const taken = [found.step];
-          let u = v;
-          for (; parent[u] !== -1; u = parent[u]) {
-            pairs.push(u);
-            taken.push(steps[u]);
-          }
-          return { start: u, pairs: pairs.reverse(), steps: taken.reverse() };
-        }
-      }
-      throw new Error("no path inside a component");
     };
+    let head = 0;
+    for (; head < queue.length; head++) {
+      const v = queue[head];
+      const n = candidates(keys[v]);
+      for (let k = 0; k < n && hit === null; k++) {
+        if (clock.tick(keys.length)) throw new PastBudget();
+        candidate(keys[v], k, add);
+      }
+      const found = /** @type {{ w: number, step: object } | null} */ (hit);
+      if (found !== null) {
+        const path = [found.w];
+        const taken = [found.step];
+        let u = v;
+        for (; parent[u] !== -1; u = parent[u]) {
+          path.push(u);
+          taken.push(steps[u]);
+        }
+        return { start: u, pairs: path.reverse(), steps: taken.reverse() };
+      }
+    }
+    throw new Error("no path inside a component");
+  };
 
-    const initials = initial.map(indexOf).filter((v) => v !== -1);
-    const inside = (w) => members[w] === 1;
-    let entry = initials.find(inside);
-    let prefix = [];
-    let prefixSteps = [];
-    if (entry === undefined) {
-      const part = shortest(initials, () => true, inside);
-      entry = part.pairs.at(-1);
-      prefix = [part.start, ...part.pairs.slice(0, -1)];
-      prefixSteps = part.steps;
-    }
-    const cycle = [entry];
-    const cycleSteps = [];
-    const follow = (part) => {
-      cycle.push(...part.pairs);
-      cycleSteps.push(...part.steps);
-    };
-    let missing = all & ~maskOf(keys[entry]);
-    while (missing !== 0) {
-      follow(shortest([cycle.at(-1)], inside, (w) => (maskOf(keys[w]) & missing) !== 0));
-      missing &= ~maskOf(keys[cycle.at(-1)]);
-    }
-    follow(shortest([cycle.at(-1)], inside, (w) => w === entry));
-    return { prefix: prefix.map((v) => keys[v]), cycle: cycle.map((v) => keys[v]), steps: [...prefixSteps, ...cycleSteps] };
+  const initials = initial.map(indexOf).filter((v) => v !== -1);
+  const inside = (w) => members[w] === 1;
+  let entry = initials.find(inside);
+  let prefix = [];
+  let prefixSteps = [];
+  if (entry === undefined) {
+    const part = shortest(initials, () => true, inside);
+    entry = part.pairs.at(-1);
+    prefix = [part.start, ...part.pairs.slice(0, -1)];
+    prefixSteps = part.steps;
   }
+  const cycle = [entry];
+  const cycleSteps = [];
+  const follow = (part) => {
+    cycle.push(...part.pairs);
+    cycleSteps.push(...part.steps);
+  };
+  let missing = all & ~maskOf(keys[entry]);
+  while (missing !== 0) {
+    follow(shortest([cycle.at(-1)], inside, (w) => (maskOf(keys[w]) & missing) !== 0));
+    missing &= ~maskOf(keys[cycle.at(-1)]);
+  }
+  follow(shortest([cycle.at(-1)], inside, (w) => w === entry));
+  return { prefix: prefix.map((v) => keys[v]), cycle: cycle.map((v) => keys[v]), steps: [...prefixSteps, ...cycleSteps] };
 }
