@@ -6,7 +6,7 @@
 // carries the generation of the input it is about (and a view's, its
 // request's token).
 import { analyse, labelResults } from "./acceptance.js";
-import { loadConverter, where } from "./converter.js";
+import { convertInput, loadConverter } from "./converter.js";
 import { buildModel, overview } from "./model.js";
 import { formatAssignment } from "./sat.js";
 import { SET_COLOURS, setColour, viewDot } from "./view-dot.js";
@@ -38,11 +38,9 @@ const superseded = (generation) => jobs.some((job) => job.type === "input" && jo
 async function read(job) {
   const { generation, bytes } = job;
   const start = performance.now();
-  const result = convert(bytes);
-  const output = result.output;
-  const complete = output.length >= 2 && output[output.length - 2] === 0x7d && output[output.length - 1] === 0x0a;
-  // The acceptance sets are read only from input the converter accepted.
-  const setCount = result.status === 0 ? result.sets : 0;
+  const result = convertInput(convert, bytes);
+  const { output, complete } = result;
+  const setCount = result.sets;
   const copy = output.slice();
   reply({
     type: "converted",
@@ -50,7 +48,7 @@ async function read(job) {
     status: result.status,
     output: copy,
     messages: result.messages,
-    where: result.stop === null ? null : where(bytes, result.stop),
+    where: result.where,
     complete,
     sets: setCount,
   }, [copy.buffer]);

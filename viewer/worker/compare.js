@@ -8,7 +8,7 @@
 // the drawing stays usable, and the page stops one by terminating this
 // worker. Messages are typed in common/protocol.js; every reply carries the
 // generations of A and B it is about and the request's id.
-import { loadConverter, where } from "./converter.js";
+import { convertInput, loadConverter } from "./converter.js";
 import { describeDifferences, differences, differenceView } from "./diff.js";
 import { buildModel } from "./model.js";
 import { acceptsWord, commonWord } from "./product.js";
@@ -34,17 +34,11 @@ const modelOf = (slot) => automata[slot]?.model ?? null;
 const generations = () => ({ generationA: automata.a?.generation ?? 0, generationB: automata.b?.generation ?? 0 });
 
 function input(/** @type {import("../common/protocol.js").CompareInputMessage} */ message) {
-  const result = convert(message.bytes);
-  const output = result.output;
-  const complete = output.length >= 2 && output[output.length - 2] === 0x7d && output[output.length - 1] === 0x0a;
-  const usable = complete && result.status === 0;
-  const sets = result.status === 0 ? result.sets : 0;
+  const { status, output, messages, complete, sets, where } = convertInput(convert, message.bytes);
+  const usable = complete && status === 0;
   // The model at once: a question asked later need not wait for it.
   automata[message.slot] = { generation: message.generation, output, sets, usable, model: usable ? buildModel(output, sets) : null };
-  if (message.slot === "b") {
-    reply({ type: "converted-b", generation: message.generation, status: result.status, messages: result.messages,
-            where: result.stop === null ? null : where(message.bytes, result.stop), complete });
-  }
+  if (message.slot === "b") reply({ type: "converted-b", generation: message.generation, status, messages, where, complete });
 }
 
 // A word's answer for one automaton, as the page shows it.

@@ -1,5 +1,6 @@
 // aut2dot's own converter, compiled to WebAssembly (src/embed.h), as the
-// analysis worker calls it, and where reading stopped, as the page shows it.
+// analysis and comparison workers call it: one conversion of an input, as
+// both read it, and where reading stopped, as the page shows it.
 
 const text = new TextDecoder("utf-8");
 
@@ -30,6 +31,22 @@ export async function loadConverter(/** @type {WebAssembly.Module} */ module) {
       sets: c.aut2dot_sets() >>> 0,
     };
   };
+}
+
+/**
+ * An input converted as the workers read the result: what the tool writes
+ * and exits with, whether the output is a whole graph (it ends with
+ * "}\n"), the header's number of acceptance sets (0 unless the converter
+ * accepted the input), and where reading stopped (null after a clean run).
+ * @typedef {{ status: number, output: Uint8Array, messages: string, complete: boolean, sets: number,
+ *             where: import("../common/protocol.js").Where | null }} Input
+ */
+
+/** @returns {Input} */
+export function convertInput(/** @type {(input: Uint8Array) => Conversion} */ convert, /** @type {Uint8Array} */ bytes) {
+  const { status, output, messages, stop, sets } = convert(bytes);
+  const complete = output.length >= 2 && output[output.length - 2] === 0x7d && output[output.length - 1] === 0x0a;
+  return { status, output, messages, complete, sets: status === 0 ? sets : 0, where: stop === null ? null : where(bytes, stop) };
 }
 
 // Where reading stopped at byte `stop` of `bytes` (see Where in
