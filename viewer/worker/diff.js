@@ -7,8 +7,7 @@
 // and dash of its own.
 import { DIFF_COLOURS } from "../common/colours.js";
 import { plural } from "../common/words.js";
-import { readable } from "./readable.js";
-import { loopSides } from "./view-dot.js";
+import { labelText, loopSides, stubLines, writeGraph } from "./dot-writer.js";
 
 /**
  * `sets`: A's and B's numbers of acceptance sets, when they differ.
@@ -107,8 +106,6 @@ export function describeDifferences(/** @type {Differences} */ d) {
 }
 
 
-const label = (text, labels) => (labels === "written" ? text : readable(text));
-
 // The differences view's DOT: the states that differ and the ends of the
 // transitions that do, at most `cap` of them (the lowest numbers first),
 // with every transition of A or B between them (added in green, removed in
@@ -131,7 +128,7 @@ export function differenceView(a, b, /** @type {Differences} */ d, { cap, edgeCa
   for (const [s, t, l] of d.transitionsRemoved) removed.set(`${s} ${t} ${l}`, (removed.get(`${s} ${t} ${l}`) ?? 0) + 1);
   const added = new Map();
   for (const [s, t, l] of d.transitionsAdded) added.set(`${s} ${t} ${l}`, (added.get(`${s} ${t} ${l}`) ?? 0) + 1);
-  // The transitions drawn, [source, target, label text, look].
+  // The transitions drawn, [source, target, label text, attributes].
   const drawnEdges = [];
   const stubs = new Map();
   let transitions = 0;
@@ -146,7 +143,7 @@ export function differenceView(a, b, /** @type {Differences} */ d, { cap, edgeCa
       return;
     }
     transitions++;
-    drawnEdges.push([s, t, label(model.labels[e], labels), look]);
+    drawnEdges.push([s, t, labelText(model.labels[e], labels), look]);
   };
   const take = (counts, key) => {
     const n = counts.get(key) ?? 0;
@@ -155,13 +152,13 @@ export function differenceView(a, b, /** @type {Differences} */ d, { cap, edgeCa
   };
   const key = (model, e) => `${model.ids[model.edgeSource[e]]} ${model.ids[model.edgeTarget[e]]} ${model.labels[e]}`;
   for (let e = 0; e < a.edgeCount; e++) {
-    edge(a, e, take(removed, key(a, e)) ? `,color="${DIFF_COLOURS.removed}",fontcolor="${DIFF_COLOURS.removed}",style=dashed` : "");
+    edge(a, e, take(removed, key(a, e)) ? [`color="${DIFF_COLOURS.removed}"`, `fontcolor="${DIFF_COLOURS.removed}"`, "style=dashed"] : []);
   }
   for (let e = 0; e < b.edgeCount; e++) {
-    if (take(added, key(b, e))) edge(b, e, `,color="${DIFF_COLOURS.added}",fontcolor="${DIFF_COLOURS.added}",penwidth=2`);
+    if (take(added, key(b, e))) edge(b, e, [`color="${DIFF_COLOURS.added}"`, `fontcolor="${DIFF_COLOURS.added}"`, "penwidth=2"]);
   }
   const sides = loopSides(drawnEdges.map((d) => d[0]), drawnEdges.map((d) => d[1]));
-  const lines = drawnEdges.map(([s, t, text, look], i) => `${s}->${t}[label="${text}"${look}${sides[i] ? `,${sides[i]}` : ""}];`);
+  const edgeLines = drawnEdges.map(([from, to, label, look], i) => ({ from, to, label, attributes: sides[i] ? [...look, sides[i]] : look }));
   const looks = {
     added: `color="${DIFF_COLOURS.added}",penwidth=2.5`,
     removed: `color="${DIFF_COLOURS.removed}"`,
@@ -178,15 +175,10 @@ export function differenceView(a, b, /** @type {Differences} */ d, { cap, edgeCa
     else if (model.filled[i]) attributes.push("style=filled");
     if (kind.has(s)) attributes.push(looks[kind.get(s)]);
     nodes.push(`${s}[${attributes.join(",")}];`);
-    if (stubs.has(s)) {
-      nodes.push(`"${s} out"[shape=box,style="dashed,rounded",color="#888888",fontcolor="#555555",label="+${stubs.get(s)} more"];`,
-                 `${s}->"${s} out"[style=dashed,color="#888888",label=""];`);
-    }
+    if (stubs.has(s)) nodes.push(...stubLines(s, stubs.get(s), "out"));
   }
-  const dot = `digraph g {\nrankdir=LR;\nnode[shape=circle];\nedge[fontsize=10];\n${nodes.join("\n")}\n${lines.join("\n")}\n}\n`;
   return {
-    dot,
-    xlabelDot: dot.replace(/^(\d+->\d+)\[label=/gm, "$1[xlabel="),
+    ...writeGraph(nodes, edgeLines),
     states: drawn,
     names: drawn.map((s) => `state ${s}${kind.has(s) ? `, ${kind.get(s)}` : ", in both"}`),
     transitions,

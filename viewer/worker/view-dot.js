@@ -10,7 +10,7 @@
 // invisible points of the initial arrows) have names that are not numbers.
 import { agree } from "../common/words.js";
 import { neighbourhood } from "./model.js";
-import { readable } from "./readable.js";
+import { labelText, loopSides, quote, stubLines, writeGraph } from "./dot-writer.js";
 
 // One colour per acceptance set, told apart on white and by most readers
 // with a colour vision deficiency; sets beyond the list reuse it.
@@ -21,41 +21,6 @@ export const setColour = (set) => SET_COLOURS[set % SET_COLOURS.length];
 const LASSO_COLOUR = "#e67e00";
 const UNUSABLE_COLOUR = "#999999";
 const CENTRE_COLOUR = "#2563eb";
-// The sides a state's self-loops take when it has more than one, so that
-// their labels do not lie on each other.
-const LOOP_SIDES = ["n", "s", "e", "w", "ne", "se", "nw", "sw"];
-
-// For each of the transitions drawn (their sources and targets, in the
-// order drawn), the attributes that put it on a side of its own when it is
-// one of a state's several self-loops, else null.
-export function loopSides(/** @type {ArrayLike<number>} */ sources, /** @type {ArrayLike<number>} */ targets) {
-  const loops = new Map();
-  for (let i = 0; i < sources.length; i++) {
-    if (sources[i] === targets[i]) loops.set(sources[i], (loops.get(sources[i]) ?? 0) + 1);
-  }
-  const seen = new Map();
-  return Array.from(sources, (v, i) => {
-    if (v !== targets[i] || loops.get(v) < 2) return null;
-    const k = seen.get(v) ?? 0;
-    seen.set(v, k + 1);
-    const side = LOOP_SIDES[k % LOOP_SIDES.length];
-    return `tailport=${side},headport=${side}`;
-  });
-}
-
-// Readable labels, made once per label text (`cache` keeps them across
-// views; it is dropped when it grows large).
-const cache = new Map();
-function readableLabel(/** @type {string} */ label) {
-  let text = cache.get(label);
-  if (text === undefined) {
-    if (cache.size > 100000) cache.clear();
-    text = readable(label);
-    cache.set(label, text);
-  }
-  return text;
-}
-
 // The states the view draws, in the order they are taken before the cap.
 function chooseStates(model, request, lasso) {
   const limit = Math.max(1, request.cap);
@@ -77,8 +42,6 @@ function chooseStates(model, request, lasso) {
   }
   return neighbourhood(model, [request.centre], request.depth, request.direction, limit);
 }
-
-const quote = (name) => `"${name}"`;
 
 // The DOT of `request` = { kind: "whole" | "neighbourhood" | "lasso",
 // centre (node index, for a neighbourhood), depth, direction, cap, edgeCap,
@@ -145,11 +108,11 @@ export function viewDot(model, request, reading = null) {
   const centre = request.kind === "neighbourhood" ? request.centre : -1;
   // Each helper node comes with one edge to or from its state.
   let helpers = 0;
-  const helper = (node, attributes, edge, edgeAttributes) => {
-    lines.push(`${node}[${attributes}];`, `${edge}[${edgeAttributes}];`);
+  const helperLines = (/** @type {string[]} */ nodeAndEdge) => {
+    lines.push(...nodeAndEdge);
     helpers++;
   };
-  const stubLook = 'style="dashed,rounded",color="#888888"';
+  const helper = (node, attributes, edge, edgeAttributes) => helperLines([`${node}[${attributes}];`, `${edge}[${edgeAttributes}];`]);
   for (let i = 0; i < nodes.length; i++) {
     const v = nodes[i];
     const name = model.ids[v];
@@ -165,34 +128,21 @@ export function viewDot(model, request, reading = null) {
       const point = quote(`init ${name}`);
       helper(point, 'shape=point,style=invis,width=0.05,label=""', `${point}->${name}`, 'label=""');
     }
-    if (outMore[i] > 0) {
-      const stub = quote(`${name} out`);
-      helper(stub, `shape=box,${stubLook},fontcolor="#555555",label="+${outMore[i]} more"`, `${name}->${stub}`,
-             'style=dashed,color="#888888",label=""');
-    }
-    if (inMore[i] > 0) {
-      const stub = quote(`${name} in`);
-      helper(stub, `shape=box,${stubLook},fontcolor="#555555",label="+${inMore[i]} more"`, `${stub}->${name}`,
-             'style=dashed,color="#888888",label=""');
-    }
+    if (outMore[i] > 0) helperLines(stubLines(name, outMore[i], "out"));
+    if (inMore[i] > 0) helperLines(stubLines(name, inMore[i], "in"));
   }
   const sides = loopSides(edges.map((e) => model.edgeSource[e]), edges.map((e) => model.edgeTarget[e]));
-  const labelOf = request.labels === "written" ? (e) => model.labels[e] : (e) => readableLabel(model.labels[e]);
-  const edgeLine = (e, i, attribute) => {
-    const attributes = [`${attribute}="${labelOf(e)}"`];
+  const edgeLines = edges.map((e, i) => {
+    const attributes = [];
     if (sides[i] !== null) attributes.push(sides[i]);
     if (highlighted.has(e)) attributes.push(`color="${LASSO_COLOUR}"`, "penwidth=2.5", `fontcolor="${LASSO_COLOUR}"`);
     else if (marks !== null && marks.unusable[e]) attributes.push("style=dashed", `color="${UNUSABLE_COLOUR}"`, `fontcolor="${UNUSABLE_COLOUR}"`);
-    return `${model.ids[model.edgeSource[e]]}->${model.ids[model.edgeTarget[e]]}[${attributes.join(",")}];`;
-  };
-  const head = "digraph g {\nrankdir=LR;\nnode[shape=circle];\nedge[fontsize=10];\n";
-  const body = lines.join("\n");
-  const graph = (attribute) => `${head}${body}\n${edges.map((e, i) => edgeLine(e, i, attribute)).join("\n")}\n}\n`;
+    return { from: model.ids[model.edgeSource[e]], to: model.ids[model.edgeTarget[e]], label: labelText(model.labels[e], request.labels), attributes };
+  });
   let leftOut = 0;
   for (let i = 0; i < nodes.length; i++) leftOut += outMore[i] + inMore[i];
   return {
-    dot: graph("label"),
-    xlabelDot: graph("xlabel"),
+    ...writeGraph(lines, edgeLines),
     states: nodes.map((v) => model.ids[v]),
     names: nodes.map((v) => accessibleName(model, v, reading?.setCount ?? model.setCount)),
     transitions: edges.length,
