@@ -112,7 +112,8 @@ export function describeDifferences(/** @type {Differences} */ d) {
 // red and dashed, the rest plain) up to `edgeCap`, and what is left out on
 // "+N more" stubs. Returns what viewDot returns for a view (see
 // common/protocol.js's ViewDotReply), less `names`' detail.
-export function differenceView(a, b, /** @type {Differences} */ d, { cap, edgeCap, labels = "readable" }) {
+export function differenceView(a, b, /** @type {Differences} */ d,
+                               /** @type {import("../common/protocol.js").DiffViewSettings} */ { cap, edgeCap, labels = "readable" }) {
   const involved = new Set([...d.statesAdded, ...d.statesRemoved, ...d.statesChanged]);
   for (const [s, t] of [...d.transitionsAdded, ...d.transitionsRemoved]) involved.add(s).add(t);
   const all = [...involved].sort((x, y) => x - y);
