@@ -8,6 +8,7 @@
 
 import { agree, plural } from "../common/words.js";
 import { components, search } from "./model.js";
+import { cycleThrough } from "./lasso.js";
 import { satisfy } from "./sat.js";
 
 // The satisfiability of every transition's label, decided once per distinct
@@ -82,19 +83,13 @@ function read(model, usable, initial) {
     const c = sccs.of[entry];
     const missing = new Set();
     for (let s = 0; s < sets; s++) missing.add(s);
-    const meet = (v) => {
-      for (const t of model.tags[v]) missing.delete(t);
+    const met = {
+      meet: (v) => { for (const t of model.tags[v]) missing.delete(t); },
+      done: () => missing.size === 0,
+      wanted: (w) => model.tags[w].some((t) => missing.has(t)),
     };
-    meet(entry);
-    const cycleEdges = [];
-    let at = entry;
-    while (missing.size > 0) {
-      const step = shortestPath([at], c, (w) => model.tags[w].some((t) => missing.has(t)));
-      for (const e of step) cycleEdges.push(e);
-      at = model.edgeTarget[step[step.length - 1]];
-      meet(at);
-    }
-    for (const e of shortestPath([at], c, (w) => w === entry)) cycleEdges.push(e);
+    const parts = cycleThrough(entry, met, (from, goal) => shortestPath([from], c, goal), (step) => model.edgeTarget[step[step.length - 1]]);
+    const cycleEdges = parts.flat();
     const prefix = prefixEdges.map((e) => model.edgeSource[e]);
     const cycle = [entry, ...cycleEdges.map((e) => model.edgeTarget[e])];
     lasso = { prefix, cycle, edges: [...prefixEdges, ...cycleEdges] };

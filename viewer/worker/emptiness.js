@@ -14,6 +14,7 @@
 // automaton.
 
 import { counted } from "../common/words.js";
+import { cycleThrough } from "./lasso.js";
 import { Numbers, Pairs } from "./pairs.js";
 
 // Sets as bits of a small integer (see `maskOf`).
@@ -211,15 +212,16 @@ function lassoIn({ pairs, initial, candidates, candidate, maskOf, all, clock }, 
   }
   const cycle = [entry];
   const cycleSteps = [];
-  const follow = (part) => {
+  let missing = all;
+  const sets = {
+    meet: (w) => { missing &= ~maskOf(keys[w]); },
+    done: () => missing === 0,
+    wanted: (w) => (maskOf(keys[w]) & missing) !== 0,
+  };
+  const parts = cycleThrough(entry, sets, (from, goal) => shortest([from], inside, goal), (part) => part.pairs.at(-1));
+  for (const part of parts) {
     cycle.push(...part.pairs);
     cycleSteps.push(...part.steps);
-  };
-  let missing = all & ~maskOf(keys[entry]);
-  while (missing !== 0) {
-    follow(shortest([cycle.at(-1)], inside, (w) => (maskOf(keys[w]) & missing) !== 0));
-    missing &= ~maskOf(keys[cycle.at(-1)]);
   }
-  follow(shortest([cycle.at(-1)], inside, (w) => w === entry));
   return { prefix: prefix.map((v) => keys[v]), cycle: cycle.map((v) => keys[v]), steps: [...prefixSteps, ...cycleSteps] };
 }
