@@ -143,6 +143,14 @@ describe("a word and a second automaton", () => {
     assert.equal(await edgeStroke(page, "0->0"), "#15803d");
     assert.equal(await edgeStroke(page, "0->1"), "#b91c1c");
     assert.match(await session.text("legend"), /added in B.*removed from A.*changed/);
+    // Other settings: the differences view asked for again, and drawn.
+    const capped = await session.redrawn(async () => {
+      await page.fill("#cap", "2");
+      await page.press("#cap", "Enter");
+      await page.locator("#cap").blur();
+    });
+    assert.deepEqual(capped.states, [0, 1]);
+    assert.match(await session.text("graph-note"), /1 more state beyond the cap of 2/);
     // Swapped: B is drawn.
     await page.click("#b-details > summary");
     const swapped = await session.redrawn(() => page.click("#swap"));
