@@ -50,12 +50,13 @@ const checkWordNow = async (page, word) => {
   return drawn;
 };
 
-// The same for B's text typed.
+// The same for B's text typed, with what the note under the drawing says
+// then.
 const typeBNow = (page, text) => page.evaluate((value) => {
   const box = document.getElementById("input-b");
   box.value = value;
   box.dispatchEvent(new Event("input"));
-  return document.querySelector("#graph svg") === null ? "no drawing" : "drawing";
+  return `${document.querySelector("#graph svg") === null ? "no drawing" : "drawing"}: ${document.getElementById("graph-note").textContent}`;
 }, text);
 
 // The transitions the drawn run takes, by their titles.
@@ -227,7 +228,8 @@ describe("a word and a second automaton", () => {
     await session.redrawn(() => page.click("#common-run button"));
     assert.deepEqual(await runEdges(page), ["0->1", "1->1"]);
     assert.match(await session.text("graph-note"), /^A's run on the common word, and the states near it: 2 states, 4 transitions\./);
-    assert.equal(await typeBNow(page, "1 1\n0 1 0 -1 0 ! p0 -1\n"), "no drawing");
+    assert.equal(await typeBNow(page, "1 1\n0 1 0 -1 0 ! p0 -1\n"),
+                 "no drawing: A's run on a common word is drawn once B is open and shares a word with A.");
     await page.waitForFunction(() => document.getElementById("intersection").className === "none");
     assert.equal(await session.text("graph-note"), "A's run on a common word is drawn once B is open and shares a word with A.");
     assert.equal(await page.$("#graph svg"), null);
@@ -250,11 +252,12 @@ describe("a word and a second automaton", () => {
     // Another B: the drawing goes in the same task, and B's differences
     // are drawn once they are known.
     await page.click("#b-details > summary");
-    const again = session.redrawn(async () => assert.equal(await typeBNow(page, big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 7 ")), "no drawing"));
+    const again = session.redrawn(async () => assert.equal(await typeBNow(page, big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 7 ")),
+                                                             "no drawing: Reading B: the differences from A to B are drawn once it is read."));
     assert.deepEqual((await again).states, [0]);
     assert.match(await page.textContent("#graph svg"), /0\s*7/);
     // A B with an error: no differences, said, and nothing of the old ones.
-    assert.equal(await typeBNow(page, "1 0\n0 1 -1 0 x -1\n"), "no drawing");
+    assert.match(await typeBNow(page, "1 0\n0 1 -1 0 x -1\n"), /^no drawing: Reading B/);
     await page.waitForFunction(() => document.getElementById("status-b").textContent === "1");
     assert.equal(await session.text("graph-note"), "Open a second automaton, B, without an error to see what changed from A to B.");
     assert.equal(await page.$("#graph svg"), null);

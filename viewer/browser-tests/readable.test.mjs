@@ -102,6 +102,15 @@ describe("a page people can read", () => {
     assert.equal(await page.inputValue("#cap"), "1");
     assert.equal(await session.text("control-note"), "A cap of 0 states is below 1, so it is 1 state.");
     assert.deepEqual((await session.drawn()).states, [2]);
+    // The layout's budget, corrected when the drawing is made.
+    await session.redrawn(async () => {
+      await page.fill("#budget", "0");
+      await page.fill("#depth", "1");
+      await page.press("#depth", "Enter");
+      await page.locator("#depth").blur();
+    });
+    assert.equal(await page.inputValue("#budget"), "0.05");
+    assert.equal(await session.text("control-note"), "A budget of 0 s is too short, so each try gets 0.05 s.");
   });
 
   pageTest("keeps the drawing while a view too large to draw at once is offered", async (session) => {

@@ -6,7 +6,7 @@
 import { plural } from "../common/words.js";
 import { $, keepFocus, seconds } from "./dom.js";
 import { ENGINES } from "./layout.js";
-import { CAPS, DRAW_AT_ONCE, drawsAtOnce, layoutBudget, tooDense, wholeNumber as correctWhole } from "./limits.js";
+import { DRAW_AT_ONCE, drawsAtOnce, fieldValue, layoutBudget, tooDense } from "./limits.js";
 import { askDifferenceView } from "./word-and-b.js";
 import { showLegend } from "./reading.js";
 import { state } from "./state.js";
@@ -28,14 +28,14 @@ export function initDrawing(/** @type {typeof services} */ given) {
   services = given;
 }
 
-// The number in the field `id`, a whole number from `least` to `most`; a
-// value outside them, not whole or not a number is corrected in the field,
-// and `say(given, used)` tells why in `notes`.
-function wholeNumber(id, fallback, least, most, say, /** @type {string[]} */ notes) {
+// The number in the field `id` (the view's `name` field, limits.js); a
+// value outside its bounds, not whole or not a number is corrected in the
+// field, and `notes` gets what says why.
+function wholeNumber(/** @type {string} */ id, /** @type {keyof typeof import("./limits.js").FIELDS} */ name, /** @type {string[]} */ notes) {
   const field = $(id);
-  const { used, why } = correctWhole(field.value, fallback, least, most);
-  if (why !== null) {
-    notes.push(say(field.value.trim(), used, why));
+  const { used, note } = fieldValue(name, field.value);
+  if (note !== null) {
+    notes.push(note);
     field.value = String(used);
   }
   return used;
@@ -50,13 +50,10 @@ function readControls() {
   const settings = {
     kind: $("view").value,
     centre: $("find").value.trim(),
-    depth: wholeNumber("depth", 2, 1, 5, (given, used, why) =>
-      `Depth ${given === "" ? "" : `${given} `}${why}, so the depth is ${used}.`, notes),
+    depth: wholeNumber("depth", "depth", notes),
     direction: $("direction").value,
-    cap: wholeNumber("cap", DRAW_AT_ONCE.nodes, CAPS.states.least, CAPS.states.most, (given, used, why) =>
-      `A cap of ${given === "" ? "nothing" : given} states ${why}, so it is ${plural(used, "state")}.`, notes),
-    edgeCap: wholeNumber("edge-cap", DRAW_AT_ONCE.edges, CAPS.transitions.least, CAPS.transitions.most, (given, used, why) =>
-      `A cap of ${given === "" ? "nothing" : given} transitions ${why}, so it is ${plural(used, "transition")}.`, notes),
+    cap: wholeNumber("cap", "cap", notes),
+    edgeCap: wholeNumber("edge-cap", "edgeCap", notes),
     marks: $("marks").checked,
     labels: $("labels").value,
   };

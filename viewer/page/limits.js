@@ -2,11 +2,11 @@
 // says when it corrects a value: plain functions of numbers and text, so
 // that node's tests reach them without a page (node-tests/limits.test.mjs).
 
+import { plural } from "../common/words.js";
+
 // Views up to the default caps are drawn without asking: the automatic
 // layout always finishes them within a few budgets.
 export const DRAW_AT_ONCE = { nodes: 150, edges: 400 };
-// What the caps may be: at least one state, and any number of transitions.
-export const CAPS = { states: { least: 1, most: 1e9 }, transitions: { least: 0, most: 1e9 } };
 
 // Whether a view of `states` and `transitions` (counted as the caps count,
 // without the "+N more" stubs and the initial arrows' points, which cost
@@ -19,6 +19,30 @@ export const drawsAtOnce = (/** @type {number} */ states, /** @type {number} */ 
 const DENSE = { states: 40, perState: 2 };
 export const tooDense = (/** @type {number} */ states, /** @type {number} */ transitions) =>
   states > DENSE.states && transitions >= DENSE.perState * states;
+
+// The view's number fields: what each is when empty or not a number, its
+// bounds, and what the note says when it is corrected (`given` trimmed, the
+// number used, and why).
+/** @type {Record<"depth" | "cap" | "edgeCap", { fallback: number, least: number, most: number, say: (given: string, used: number, why: string) => string }>} */
+export const FIELDS = {
+  depth: { fallback: 2, least: 1, most: 5, say: (given, used, why) => `Depth ${given === "" ? "" : `${given} `}${why}, so the depth is ${used}.` },
+  cap: {
+    fallback: DRAW_AT_ONCE.nodes, least: 1, most: 1e9,
+    say: (given, used, why) => `A cap of ${given === "" ? "nothing" : given} states ${why}, so it is ${plural(used, "state")}.`,
+  },
+  edgeCap: {
+    fallback: DRAW_AT_ONCE.edges, least: 0, most: 1e9,
+    say: (given, used, why) => `A cap of ${given === "" ? "nothing" : given} transitions ${why}, so it is ${plural(used, "transition")}.`,
+  },
+};
+
+// The number the text of the field `name` stands for, and the note that
+// says why it was corrected (null when it stands as typed).
+export function fieldValue(/** @type {keyof typeof FIELDS} */ name, /** @type {string} */ given) {
+  const field = FIELDS[name];
+  const { used, why } = wholeNumber(given, field.fallback, field.least, field.most);
+  return { used, note: why === null ? null : field.say(given.trim(), used, why) };
+}
 
 // The whole number a field's text `given` stands for, from `least` to
 // `most` (`fallback` for nothing or not a number): { used, why }, `why`

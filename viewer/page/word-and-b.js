@@ -8,7 +8,7 @@
 import { commonText, progressText, runHeadText, runStepText, verdictText, wordErrorText } from "./answer-text.js";
 import { $, inlinedWorker, text, utf8 } from "./dom.js";
 import { openBytes, textBoxValue } from "./input.js";
-import { CAPS, DRAW_AT_ONCE, wholeNumber } from "./limits.js";
+import { fieldValue } from "./limits.js";
 import { showStop } from "./reading.js";
 import { isCurrent, state } from "./state.js";
 
@@ -137,8 +137,8 @@ function askAboutBoth() {
 // The differences view's settings, as the view controls say (corrected
 // as the drawing corrects them).
 const diffSettings = () => ({
-  cap: wholeNumber($("cap").value, DRAW_AT_ONCE.nodes, CAPS.states.least, CAPS.states.most).used,
-  edgeCap: wholeNumber($("edge-cap").value, DRAW_AT_ONCE.edges, CAPS.transitions.least, CAPS.transitions.most).used,
+  cap: fieldValue("cap", $("cap").value).used,
+  edgeCap: fieldValue("edgeCap", $("edge-cap").value).used,
   labels: /** @type {"readable" | "written"} */ ($("labels").value),
 });
 
