@@ -302,6 +302,26 @@ describe("a word and a second automaton", () => {
     assert.equal(await session.text("word-progress"), "The check of the word was cancelled.");
   });
 
+  pageTest("puts B's file in its text box up to 512 KB, and stops a search for a new B", async (session) => {
+    const { page } = session;
+    const big = randomAutomaton(3000, 15000, 17);
+    await session.redrawn(() => session.open(big, "a.txt"));
+    // B: one set no state is in, so that the common-word search runs to its
+    // budget; blanks after it to the sizes at the text box's bound.
+    const slow = big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 ");
+    for (const size of [512 * 1024, 512 * 1024 + 1]) {
+      await openB(page, slow + " ".repeat(size - Buffer.byteLength(slow)));
+      const [value, placeholder] = [await page.inputValue("#input-b"), await page.getAttribute("#input-b", "placeholder")];
+      assert.deepEqual([value.length, placeholder], size <= 512 * 1024 ? [size, ""] : [0, "b.txt is too large for the text box: it is read as it is."]);
+    }
+    await page.waitForFunction(() => / explored…$/.test(document.getElementById("intersection").textContent));
+    // A new B while the search goes on: converted at once, not after it.
+    await page.evaluate(() => { document.getElementById("status-b").textContent = ""; });
+    await page.click("#b-details > summary");
+    await page.fill("#input-b", "1 0\n0 1 -1 0 t -1\n");
+    await page.waitForFunction(() => document.getElementById("status-b").textContent === "0", null, { timeout: 5000 });
+  });
+
   pageTest("asks nothing about A and B without a B, and swaps an A alone into B", async (session) => {
     const { page } = session;
     await session.redrawn(() => session.open(A, "a.txt"));

@@ -128,6 +128,9 @@ describe("a page people can read", () => {
   pageTest("keeps the acceptance marks, the labels and the layout through an input error", async (session) => {
     const { page } = session;
     const text = "2 1\n0 1 0 -1 1 t -1\n1 0 -1 0 t -1\n";
+    // Off by default without acceptance sets, on with them.
+    await session.redrawn(() => session.open(text.replace(/^2 1/, "2 0")));
+    assert.equal(await page.isChecked("#marks"), false);
     await session.redrawn(() => session.open(text));
     assert.equal(await page.isChecked("#marks"), true);
     await page.selectOption("#labels", "written");
@@ -138,6 +141,23 @@ describe("a page people can read", () => {
                      [true, "written", "dot-fast"]);
     await session.redrawn(() => session.type(text));
     assert.equal(await page.isChecked("#marks"), true);
+  });
+
+  pageTest("keeps a neighbourhood through an edit, and leaves the lasso for the first view", async (session) => {
+    const { page } = session;
+    await session.redrawn(() => session.open(EIGHT, "eight.txt"));
+    await session.redrawn(async () => {
+      await page.fill("#find", "2");
+      await page.press("#find", "Enter");
+    });
+    await session.redrawn(() => session.type(`${EIGHT}\n`));
+    assert.deepEqual([await page.inputValue("#view"), await page.inputValue("#find")], ["neighbourhood", "2"]);
+    const lassoed = "2 1\n0 1 -1 1 t -1\n1 0 0 -1 1 t -1\n";
+    await session.redrawn(() => session.type(lassoed));
+    await session.redrawn(() => page.click("#show-lasso"));
+    assert.equal(await page.inputValue("#view"), "lasso");
+    await session.redrawn(() => session.type(`${lassoed}\n`));
+    assert.equal(await page.inputValue("#view"), "whole");
   });
 
   pageTest("reaches the drawn states by Tab, moves between them by arrows, centres by Enter", async (session) => {

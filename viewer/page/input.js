@@ -10,9 +10,9 @@ import { $, megabytes, text, utf8 } from "./dom.js";
 import { state } from "./state.js";
 
 const EXAMPLE = "3 7\n0 1 -1 1 t -1\n1 0 0 -1 2 p0 -1\n2 0 1 -1 -1\n";
-// Files above this size are not put into the text box, whose layout of a
-// few hundred kilobytes already holds up the page.
-const LARGE_FILE = 512 * 1024;
+// Files above this size are not put into a text box (A's or B's), whose
+// layout of a few hundred kilobytes already holds up the page.
+export const LARGE_FILE = 512 * 1024;
 
 /** @typedef {(bytes: Uint8Array, how: { fresh: boolean, immediate: boolean }) => void} Submit */
 /** @type {Submit} */

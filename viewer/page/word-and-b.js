@@ -7,7 +7,7 @@
 // A and B shown and is the latest of its kind.
 import { commonText, progressText, runHeadText, runStepText, verdictText, wordErrorText } from "./answer-text.js";
 import { $, inlinedWorker, text, utf8 } from "./dom.js";
-import { openBytes, textBoxValue } from "./input.js";
+import { LARGE_FILE, openBytes, textBoxValue } from "./input.js";
 import { fieldValue } from "./limits.js";
 import { showStop } from "./reading.js";
 import { isCurrent, state } from "./state.js";
@@ -103,8 +103,9 @@ function submitB(/** @type {Uint8Array} */ bytes) {
 function openB(/** @type {Uint8Array} */ bytes, /** @type {string | null} */ name) {
   state.fileNameB = name;
   $("b-summary").textContent = name === null ? "" : `from ${name}`;
-  $("input-b").value = bytes.length <= 512 * 1024 ? text.decode(bytes) : "";
-  $("input-b").placeholder = bytes.length <= 512 * 1024 ? "" : `${name ?? "B"} is too large for the text box: it is read as it is.`;
+  const large = bytes.length > LARGE_FILE;
+  $("input-b").value = large ? "" : text.decode(bytes);
+  $("input-b").placeholder = large ? `${name ?? "B"} is too large for the text box: it is read as it is.` : "";
   submitB(bytes);
 }
 
