@@ -45,7 +45,7 @@ const DEFAULT_FILES = ["sat.js", "label-reader.js", "truth-table.js", "circuit.j
 
 function parseArguments(argv) {
   const o = {
-    repo: execFileSync("git", ["rev-parse", "--show-toplevel"], { encoding: "utf8" }).trim(), commit: "HEAD", workers: 6,
+    repo: null, commit: "HEAD", workers: 6,
     work: join(tmpdir(), "mutation"), out: null,
     timeoutFactor: 3, unitOnly: false, resume: false, operators: null, limit: Infinity, list: false, files: [],
   };
@@ -79,6 +79,9 @@ function parseArguments(argv) {
   if (!(o.timeoutFactor > 1)) throw new Error("--timeout-factor takes a number above 1");
   if (o.files.length === 0) o.files = DEFAULT_FILES;
   o.out ??= join(o.work, "results.json");
+  // The current directory's repository only when none is named: run from
+  // outside a checkout, git would fail for it.
+  o.repo ??= execFileSync("git", ["rev-parse", "--show-toplevel"], { encoding: "utf8" }).trim();
   return o;
 }
 
