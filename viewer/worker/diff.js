@@ -115,7 +115,7 @@ export function describeDifferences(/** @type {Differences} */ d) {
 export function differenceView(a, b, /** @type {Differences} */ d,
                                /** @type {import("../common/protocol.js").DiffViewSettings} */ { cap, edgeCap, labels = "readable" }) {
   const involved = new Set([...d.statesAdded, ...d.statesRemoved, ...d.statesChanged]);
-  for (const [s, t] of [...d.transitionsAdded, ...d.transitionsRemoved]) involved.add(s).add(t);
+  for (const list of [d.transitionsAdded, d.transitionsRemoved]) for (const [s, t] of list) involved.add(s).add(t);
   const all = [...involved].sort((x, y) => x - y);
   const drawn = all.slice(0, Math.max(1, cap));
   const shown = new Set(drawn);
@@ -125,10 +125,13 @@ export function differenceView(a, b, /** @type {Differences} */ d,
   for (const s of d.statesChanged) kind.set(s, "changed");
   // The transitions between drawn states: each of A's and B's, matched as
   // a multiset, so that a transition in both is drawn once.
-  const removed = new Map();
-  for (const [s, t, l] of d.transitionsRemoved) removed.set(`${s} ${t} ${l}`, (removed.get(`${s} ${t} ${l}`) ?? 0) + 1);
-  const added = new Map();
-  for (const [s, t, l] of d.transitionsAdded) added.set(`${s} ${t} ${l}`, (added.get(`${s} ${t} ${l}`) ?? 0) + 1);
+  const counts = (/** @type {[number, number, string][]} */ list) => {
+    const map = new Map();
+    for (const [s, t, l] of list) if (shown.has(s)) map.set(`${s} ${t} ${l}`, (map.get(`${s} ${t} ${l}`) ?? 0) + 1);
+    return map;
+  };
+  const removed = counts(d.transitionsRemoved);
+  const added = counts(d.transitionsAdded);
   // The transitions drawn, [source, target, label text, attributes].
   const drawnEdges = [];
   const stubs = new Map();
@@ -152,11 +155,15 @@ export function differenceView(a, b, /** @type {Differences} */ d,
     return n > 0;
   };
   const key = (model, e) => `${model.ids[model.edgeSource[e]]} ${model.ids[model.edgeTarget[e]]} ${model.labels[e]}`;
+  // Only transitions from drawn states are looked at (the keys name the
+  // source, so the others' counts are not needed).
+  const fromDrawn = (model, e) => shown.has(model.ids[model.edgeSource[e]]);
   for (let e = 0; e < a.edgeCount; e++) {
+    if (!fromDrawn(a, e)) continue;
     edge(a, e, take(removed, key(a, e)) ? [`color="${DIFF_COLOURS.removed}"`, `fontcolor="${DIFF_COLOURS.removed}"`, "style=dashed"] : []);
   }
   for (let e = 0; e < b.edgeCount; e++) {
-    if (take(added, key(b, e))) edge(b, e, [`color="${DIFF_COLOURS.added}"`, `fontcolor="${DIFF_COLOURS.added}"`, "penwidth=2"]);
+    if (fromDrawn(b, e) && take(added, key(b, e))) edge(b, e, [`color="${DIFF_COLOURS.added}"`, `fontcolor="${DIFF_COLOURS.added}"`, "penwidth=2"]);
   }
   const sides = loopSides(drawnEdges.map((d) => d[0]), drawnEdges.map((d) => d[1]));
   const edgeLines = drawnEdges.map(([from, to, label, look], i) => ({ from, to, label, attributes: sides[i] ? [...look, sides[i]] : look }));
