@@ -6,7 +6,8 @@
 // all (worker/compare.js); each reply is shown only when it is about the
 // A and B shown and is the latest of its kind.
 import { commonText, progressText, runHeadText, runStepText, verdictText, wordErrorText } from "./answer-text.js";
-import { $, inlinedWorker, text, utf8 } from "./dom.js";
+import { Comparison } from "./comparison.js";
+import { $, text, utf8 } from "./dom.js";
 import { LARGE_FILE, openBytes, textBoxValue } from "./input.js";
 import { fieldValue } from "./limits.js";
 import { showStop } from "./reading.js";
@@ -20,62 +21,16 @@ import { isCurrent, state } from "./state.js";
 // it, "undecided".
 const BUDGET_MS = 10_000;
 
-/** @type {WebAssembly.Module} */
-let converter;
-/** @type {Worker} */
-let worker;
-let ids = 0;
-// The questions asked and not answered yet, by id. A word or a common word
-// can take the worker up to its budget, and it answers nothing else
-// meanwhile, so a new input stops such a search (by starting the worker
-// afresh), and so does Cancel, after which the other questions are asked
-// of the new worker again.
-/** @type {Map<number, CompareRequest>} */
-const outstanding = new Map();
-const searching = () => [...outstanding.values()].some((m) => m.type === "word" || m.type === "common");
-// What the worker knows of A and B: their latest inputs, sent again to a
-// worker started afresh after a Cancel.
-const inputs = { a: null, b: null };
+/** @type {Comparison} */
+let comparison;
 /** @type {{ changeView: (change: object) => void, viewAnswered: (reply: any) => void, drawnChanged: (what: "word" | "commonA" | "differences") => void }} */
 let drawing;
-
-function start() {
-  worker = inlinedWorker("compare-source");
-  worker.onmessage = (/** @type {MessageEvent<CompareReply>} */ event) => answered(event.data);
-  post({ type: "init", converter });
-  for (const slot of ["a", "b"]) if (inputs[slot]) post(inputs[slot]);
-}
-
-/** @param {CompareRequest} message */
-const post = (message) => worker.postMessage(message);
-
-// An input for the worker, which a search in progress would keep waiting.
-function send(/** @type {CompareRequest} */ input) {
-  if (!searching()) {
-    post(input);
-    return;
-  }
-  worker.terminate();
-  outstanding.clear();
-  start();
-}
-
-// Asks a question (a CompareRequest without its id); the earlier answers
-// to its kind stop counting.
-function ask(/** @type {{ type: "word" | "common" | "diff" | "diff-view", [field: string]: any }} */ message) {
-  const id = ++ids;
-  state.latest[message.type] = id;
-  const request = /** @type {CompareRequest} */ ({ ...message, id });
-  outstanding.set(id, request);
-  post(request);
-  return id;
-}
+const ask = (/** @type {Parameters<Comparison["ask"]>[0]} */ message) => comparison.ask(message);
 
 // A's new input, sent on as the analysis worker gets it: what was said of
 // the old one goes.
 export function inputA(/** @type {Uint8Array} */ bytes) {
-  inputs.a = { type: "input", slot: "a", generation: state.generation, bytes };
-  send(inputs.a);
+  comparison.input({ type: "input", slot: "a", generation: state.generation, bytes });
   state.usableA = false;
   forgetAnswers();
 }
@@ -93,8 +48,7 @@ function submitB(/** @type {Uint8Array} */ bytes) {
   state.usableB = false;
   state.readingB = true;
   $("result-b").classList.add("stale-text");
-  inputs.b = { type: "input", slot: "b", generation: state.generationB, bytes: bytes.slice() };
-  send(inputs.b);
+  comparison.input({ type: "input", slot: "b", generation: state.generationB, bytes: bytes.slice() });
   forgetAnswers();
 }
 
@@ -167,18 +121,6 @@ function forgetWord() {
   state.runs.word = null;
   $("view").querySelector("option[value=run]").disabled = state.runs.commonA === null;
   drawing.drawnChanged("word");
-}
-
-// Stops the questions of `kind` (a word's, or the common word's): the
-// worker is started afresh and asked the other questions still open again.
-function cancel(/** @type {"word" | "common"} */ kind) {
-  worker.terminate();
-  start();
-  for (const [id, request] of outstanding) {
-    if (request.type === kind) outstanding.delete(id);
-    else post(request);
-  }
-  state.latest[kind] = 0;
 }
 
 function checkWord() {
@@ -324,9 +266,7 @@ const shows = {
   },
 };
 
-function answered(/** @type {CompareReply} */ reply) {
-  const request = reply.type === "converted-b" ? undefined : outstanding.get(reply.id);
-  if (reply.type !== "converted-b" && reply.type !== "progress") outstanding.delete(reply.id);
+function answered(/** @type {CompareReply} */ reply, /** @type {CompareRequest | undefined} */ request) {
   if (isCurrent(reply)) shows[reply.type](/** @type {any} */ (reply), request);
 }
 
@@ -346,10 +286,9 @@ export function askDifferenceView(/** @type {import("../common/protocol.js").Dif
 }
 
 export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type {typeof drawing} */ given) {
-  converter = module;
   drawing = given;
   state.runs = { word: null, commonA: null };
-  start();
+  comparison = new Comparison(module, answered);
   $("check-word").addEventListener("click", checkWord);
   $("word").addEventListener("keydown", (/** @type {KeyboardEvent} */ event) => {
     if (event.key === "Enter") {
@@ -374,12 +313,12 @@ export function wireCompare(/** @type {WebAssembly.Module} */ module, /** @type 
     openB(bytes, file.name);
   });
   $("cancel-compare").addEventListener("click", () => {
-    cancel("common");
+    comparison.cancel("common");
     $("cancel-compare").hidden = true;
     $("intersection").textContent = "The search for a common word was cancelled.";
   });
   $("cancel-word").addEventListener("click", () => {
-    cancel("word");
+    comparison.cancel("word");
     $("cancel-word").hidden = true;
     $("word-progress").textContent = "The check of the word was cancelled.";
   });
