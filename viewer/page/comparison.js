@@ -5,6 +5,7 @@
 // input stops such a search (by starting the worker afresh), and so does
 // Cancel, after which the other questions are asked of the new worker
 // again. What the answers mean is page/word-and-b.js's.
+import { isSearch } from "../common/questions.js";
 import { inlinedWorker } from "./dom.js";
 import { state } from "./state.js";
 
@@ -45,7 +46,7 @@ export class Comparison {
 
   // Whether a search (a word's check or the common word's) is under way.
   searching() {
-    return [...this.outstanding.values()].some((m) => m.type === "word" || m.type === "common");
+    return [...this.outstanding.values()].some((m) => m.type !== "init" && m.type !== "input" && isSearch(m.type));
   }
 
   // A's or B's new input, which a search in progress would keep waiting.

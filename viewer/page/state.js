@@ -4,6 +4,8 @@
 // main.js's submit, the reading by reading.js, the view, its history and
 // the layout by drawing.js), and no module keeps a copy of any of it.
 
+import { QUESTION_OF } from "../common/questions.js";
+
 /** @typedef {import("../common/protocol.js").ConvertedReply} ConvertedReply */
 /** @typedef {import("../common/protocol.js").OverviewReply} OverviewReply */
 /** @typedef {import("../common/protocol.js").VerdictReply} VerdictReply */
@@ -97,9 +99,6 @@ export const state = {
   diffView: null,
 };
 
-// The question each of the comparison worker's answers is to (progress and
-// a failure say which).
-const QUESTION_OF = { word: "word", "word-error": "word", common: "common", diff: "diff", "diff-view": "diff-view" };
 
 // Whether a reply of either worker is about what is shown: of the analysis
 // worker, about the input shown and, for a reply to a view request, the

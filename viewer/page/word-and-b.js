@@ -5,6 +5,7 @@
 // runs), and what changed from A to B. The comparison worker answers them
 // all (worker/compare.js); each reply is shown only when it is about the
 // A and B shown and is the latest of its kind.
+import { QUESTIONS } from "../common/questions.js";
 import { commonText, progressText, runHeadText, runStepText, verdictText, wordErrorText } from "./answer-text.js";
 import { Comparison } from "./comparison.js";
 import { $, text, utf8 } from "./dom.js";
@@ -17,9 +18,6 @@ import { isCurrent, state } from "./state.js";
 /** @typedef {import("../common/protocol.js").CompareRequest} CompareRequest */
 /** @typedef {import("../common/protocol.js").Run} Run */
 
-// The budget (ms) of a word's check and of the common-word search: past
-// it, "undecided".
-const BUDGET_MS = 10_000;
 
 /** @type {Comparison} */
 let comparison;
@@ -86,7 +84,7 @@ function askAboutBoth() {
   // take a linear pass, the common word up to its budget.
   const { cap, edgeCap, labels } = diffSettings();
   ask({ type: "diff", view: { cap, edgeCap, labels } });
-  ask({ type: "common", budgetMs: BUDGET_MS });
+  ask({ type: "common", budgetMs: QUESTIONS.common.budgetMs });
 }
 
 // The differences view's settings, as the view controls say (corrected
@@ -129,7 +127,7 @@ function checkWord() {
   if ($("word").value.trim() === "") return;
   $("word-progress").textContent = "Checking the word…";
   $("cancel-word").hidden = false;
-  ask({ type: "word", text: $("word").value, budgetMs: BUDGET_MS });
+  ask({ type: "word", text: $("word").value, budgetMs: QUESTIONS.word.budgetMs });
 }
 
 // A run's listing, each step with its letter and an assignment that
@@ -213,7 +211,7 @@ const shows = {
     }
   },
   progress(reply) {
-    $(reply.question === "word" ? "word-progress" : "intersection").textContent = progressText(reply.question, reply.explored);
+    $(QUESTIONS[reply.question].progress).textContent = progressText(reply.question, reply.explored);
   },
   common(reply) {
     $("cancel-compare").hidden = true;
