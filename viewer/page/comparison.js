@@ -63,7 +63,7 @@ export class Comparison {
 
   // Asks a question (a CompareRequest without its id); the earlier answers
   // to its kind stop counting.
-  ask(/** @type {{ type: "word" | "common" | "diff" | "diff-view", [field: string]: any }} */ message) {
+  ask(/** @type {{ type: import("../common/protocol.js").CompareQuestion, [field: string]: any }} */ message) {
     const id = ++this.ids;
     state.latest[message.type] = id;
     const request = /** @type {CompareRequest} */ ({ ...message, id });

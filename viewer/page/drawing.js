@@ -125,7 +125,7 @@ function ask(/** @type {ViewSettings} */ settings, fallback = false) {
   }
   if (settings.kind === "differences") {
     if (state.usableA && state.usableB) askDifferenceView(settings);
-    else if (state.readingB) clearPane("Reading B: the differences from A to B are drawn once it is read.");
+    else if (state.shownB !== state.generationB) clearPane("Reading B: the differences from A to B are drawn once it is read.");
     else clearPane("Open a second automaton, B, without an error to see what changed from A to B.");
     return;
   }

@@ -78,10 +78,9 @@ export const state = {
   bBytes: null,
   /** @type {string | null} */
   fileNameB: null,
-  // B's conversion: asked for and not shown yet; the generation shown (a
-  // comparison worker started afresh converts B again, which says nothing
-  // new).
-  readingB: false,
+  // The generation of B whose conversion is shown (a comparison worker
+  // started afresh converts B again, which says nothing new): B is being
+  // read while it is not generationB.
   shownB: 0,
   /** @type {import("../common/protocol.js").Where | null} */
   whereB: null,
@@ -98,7 +97,6 @@ export const state = {
   /** @type {{ settings: import("../common/protocol.js").DiffViewSettings, view: import("../common/protocol.js").DiffView } | null} */
   diffView: null,
 };
-
 
 // Whether a reply of either worker is about what is shown: of the analysis
 // worker, about the input shown and, for a reply to a view request, the

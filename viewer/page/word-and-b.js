@@ -18,7 +18,6 @@ import { isCurrent, state } from "./state.js";
 /** @typedef {import("../common/protocol.js").CompareRequest} CompareRequest */
 /** @typedef {import("../common/protocol.js").Run} Run */
 
-
 /** @type {Comparison} */
 let comparison;
 /** @type {{ changeView: (change: object) => void, viewAnswered: (reply: any) => void, drawnChanged: (what: "word" | "commonA" | "differences") => void }} */
@@ -44,7 +43,6 @@ function submitB(/** @type {Uint8Array} */ bytes) {
   state.generationB++;
   state.bBytes = bytes;
   state.usableB = false;
-  state.readingB = true;
   $("result-b").classList.add("stale-text");
   comparison.input({ type: "input", slot: "b", generation: state.generationB, bytes: bytes.slice() });
   forgetAnswers();
@@ -180,7 +178,6 @@ const shows = {
     // A worker started afresh converts B again: that was shown already.
     if (reply.generation === state.shownB) return;
     state.shownB = reply.generation;
-    state.readingB = false;
     $("status-b").textContent = String(reply.status);
     $("messages-b").textContent = reply.messages;
     $("result-b").classList.remove("stale-text");
