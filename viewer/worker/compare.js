@@ -31,12 +31,22 @@ const reply = (message) => self.postMessage(message);
 
 const modelOf = (slot) => automata[slot]?.model ?? null;
 
+// The differences of the models last compared, which the differences and
+// every redrawing of their view share.
+let compared = { a: null, b: null, d: null };
+function differencesOf(a, b) {
+  if (compared.a !== a || compared.b !== b) compared = { a, b, d: differences(a, b) };
+  return compared.d;
+}
+
 const generations = () => ({ generationA: automata.a?.generation ?? 0, generationB: automata.b?.generation ?? 0 });
 
 function input(/** @type {import("../common/protocol.js").CompareInputMessage} */ message) {
   const { status, output, messages, complete, sets, where } = convertInput(convert, message.bytes);
   const usable = complete && status === 0;
-  // The model at once: a question asked later need not wait for it.
+  // The model at once: a question asked later need not wait for it; the
+  // differences of the one it replaces go with it.
+  compared = { a: null, b: null, d: null };
   automata[message.slot] = { generation: message.generation, output, sets, usable, model: usable ? buildModel(output, sets) : null };
   if (message.slot === "b") reply({ type: "converted-b", generation: message.generation, status, messages, where, complete });
 }
@@ -85,7 +95,7 @@ function answer(/** @type {CompareRequest} */ message) {
   } else if (message.type === "diff") {
     const [a, b] = [modelOf("a"), modelOf("b")];
     if (a === null || b === null) return;
-    const d = differences(a, b);
+    const d = differencesOf(a, b);
     // The lists as the page's attributes hold them, joined here: for two
     // large automata they are long, and the page's thread has better to do.
     const transition = ([s, t, l]) => `${s}->${t}:${l}`;
@@ -99,7 +109,7 @@ function answer(/** @type {CompareRequest} */ message) {
   } else if (message.type === "diff-view") {
     const [a, b] = [modelOf("a"), modelOf("b")];
     if (a === null || b === null) return;
-    reply({ type: "diff-view", id, ...generations(), ...differenceView(a, b, differences(a, b), message) });
+    reply({ type: "diff-view", id, ...generations(), ...differenceView(a, b, differencesOf(a, b), message) });
   }
 }
 

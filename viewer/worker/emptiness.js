@@ -30,12 +30,12 @@ class PastBudget extends Error {}
 // sets below `setCount` the pair is in, set s as bit s) and `keySpace`
 // (keys are below it), within `budget.pairs` and the time `clock`
 // (budget.js) allows, ticked once per candidate tried with the pairs seen.
-// Returns null when it cannot
-// decide (see above), else { explored (pairs seen), and one of: over (the
-// budget passed, in words); none (a reason); lasso: { prefix, cycle (keys,
-// the cycle's first equal to its last), steps: { x, y, result } per
-// transition, prefix then cycle } }; `over` comes with `cycleFound` when
-// the budget passed while an accepted cycle found was being written out.
+// Returns null when it cannot decide (see above), else { explored (pairs
+// seen), and one of: over (the budget passed, in words); none (a reason);
+// lasso: { prefix, cycle (keys, the cycle's first equal to its last),
+// steps: { x, y, result } per transition, prefix then cycle } }; `over`
+// comes with `cycleFound` when the budget passed while an accepted cycle
+// found was being written out.
 export function searchOnTheFly({ initial, candidates, candidate, maskOf, setCount, keySpace, budget, clock }) {
   if (setCount > MAX_SETS) return null;
   const all = (1 << setCount) - 1;

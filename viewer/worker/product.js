@@ -245,7 +245,8 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
   }, "not accepted", whole);
   if (found.answer?.verdict === "not accepted" && found.answer.reason !== "no initial state") {
     const stopClock = clock ?? new Clock(DEFAULT_BUDGET.ms, null, deadline);
-    const reason = found.acyclic ? whereRunsStop(model, word, joint, labels, stopClock) : "runs read the whole word, but none meets every set";
+    const reason = found.acyclic ? whereRunsStop(model, word, letters, next, joint, labels, stopClock)
+      : "runs read the whole word, but none meets every set";
     return { ...found.answer, reason };
   }
   if (found.answer) return found.answer;
@@ -263,15 +264,16 @@ export function acceptsWord(model, /** @type {Word} */ word, { budget = {}, prog
 // or that no assignment satisfies. The step is found by reading the word
 // with the set of states runs are in, step by step, which ends within as
 // many steps as the product has pairs; past the budget, it is not said.
-function whereRunsStop(model, /** @type {Word} */ word, joint, labels, /** @type {Clock} */ clock) {
+// `letters` and `next` are acceptsWord's: the word's letters, prefix then
+// cycle, and the position after each.
+function whereRunsStop(model, /** @type {Word} */ word, /** @type {string[]} */ letters, /** @type {(i: number) => number} */ next,
+                       joint, labels, /** @type {Clock} */ clock) {
   const written = [...word.written.prefix, ...word.written.cycle];
-  const letters = [...word.prefix, ...word.cycle];
   let states = [];
   for (let v = 0; v < model.size; v++) if (model.filled[v]) states.push(v);
   const seen = new Int32Array(model.size).fill(-1);
-  for (let step = 0; ; step++) {
-    const i = step < word.prefix.length ? step : word.prefix.length + ((step - word.prefix.length) % word.cycle.length);
-    const next = [];
+  for (let step = 0, i = 0; ; step++, i = next(i)) {
+    const reached = [];
     for (const v of states) {
       for (let k = model.outStart[v]; k < model.outStart[v + 1]; k++) {
         if (clock.tick(step)) return "no run reads the whole word";
@@ -279,12 +281,12 @@ function whereRunsStop(model, /** @type {Word} */ word, joint, labels, /** @type
         const t = model.edgeTarget[e];
         if (seen[t] !== step && joint(i, labels.of[e]).status !== "unsat") {
           seen[t] = step;
-          next.push(t);
+          reached.push(t);
         }
       }
     }
-    if (next.length > 0) {
-      states = next;
+    if (reached.length > 0) {
+      states = reached;
       continue;
     }
     const letter = `the letter at step ${step + 1}, ${written[i]}`;
