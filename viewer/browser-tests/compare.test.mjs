@@ -35,6 +35,12 @@ const openB = async (page, text) => {
   await page.waitForFunction(() => document.getElementById("status-b").textContent !== "");
 };
 
+// `text` (a random automaton of no sets, state 0 first) with one
+// acceptance set that no state is in, so that a search on it (a word's
+// check, or the common word with it) has every reachable pair to explore,
+// up to its budget; state 0 tagged `tags`.
+const withUnmetSet = (text, tags = "") => text.replace(/^(\d+) 0\n0 1 /, `$1 1\n0 1 ${tags}`);
+
 // Checks `word` by Enter and says, in the same task, whether a drawing is
 // still shown ("drawing") or not ("no drawing"); then, that nothing of
 // the word before is said either.
@@ -190,7 +196,7 @@ describe("a word and a second automaton", () => {
     const { page } = session;
     // One acceptance set that no state is in: the check has every reachable
     // pair to explore, up to its budget.
-    const big = randomAutomaton(3000, 15000, 17).replace(/^(\d+) 0\n/, "$1 1\n");
+    const big = withUnmetSet(randomAutomaton(3000, 15000, 17));
     await session.redrawn(() => session.open(big, "a.txt"));
     await checkWord(page, `cycle{${Array(1000).fill("true").join("; ")}}`);
     await page.waitForFunction(() => /pairs explored/.test(document.getElementById("word-progress").textContent));
@@ -241,7 +247,7 @@ describe("a word and a second automaton", () => {
     await session.redrawn(() => session.open(big, "a.txt"));
     // B: one acceptance set that no state is in, so that the common-word
     // search runs to its budget, and state 0 with another tag.
-    await openB(page, big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 5 "));
+    await openB(page, withUnmetSet(big, "5 "));
     await page.waitForSelector("#show-diff");
     assert.match(await session.text("diff"), /changes the fill or tags of 1 state and changes the number of acceptance sets from 0 to 1/);
     assert.equal(await page.getAttribute("#diff", "data-sets"), "0 1");
@@ -252,7 +258,7 @@ describe("a word and a second automaton", () => {
     // Another B: the drawing goes in the same task, and B's differences
     // are drawn once they are known.
     await page.click("#b-details > summary");
-    const again = session.redrawn(async () => assert.equal(await typeBNow(page, big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 7 ")),
+    const again = session.redrawn(async () => assert.equal(await typeBNow(page, withUnmetSet(big, "7 ")),
                                                              "no drawing: Reading B: the differences from A to B are drawn once it is read."));
     assert.deepEqual((await again).states, [0]);
     assert.match(await page.textContent("#graph svg"), /0\s*7/);
@@ -268,7 +274,7 @@ describe("a word and a second automaton", () => {
     const { page } = session;
     const big = randomAutomaton(3000, 15000, 17);
     await session.redrawn(() => session.open(big, "a.txt"));
-    await openB(page, big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 "));
+    await openB(page, withUnmetSet(big));
     await page.waitForSelector("#show-diff");
     // Progress from the search's first second on.
     await page.waitForFunction(() => / explored…$/.test(document.getElementById("intersection").textContent), null, { timeout: 3000 });
@@ -281,7 +287,7 @@ describe("a word and a second automaton", () => {
 
     // A search that ended stays ended when a word's check is cancelled: A
     // with one set no state is in, so that the check explores every pair.
-    await session.redrawn(() => session.open(big.replace(/^(\d+) 0\n/, "$1 1\n"), "a1.txt"));
+    await session.redrawn(() => session.open(withUnmetSet(big), "a1.txt"));
     await openB(page, "1 0\n0 1 -1 0 t -1\n");
     await page.waitForFunction(() => document.getElementById("intersection").className === "none");
     const said = await session.text("intersection");
@@ -308,7 +314,7 @@ describe("a word and a second automaton", () => {
     await session.redrawn(() => session.open(big, "a.txt"));
     // B: one set no state is in, so that the common-word search runs to its
     // budget; blanks after it to the sizes at the text box's bound.
-    const slow = big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 ");
+    const slow = withUnmetSet(big);
     for (const size of [512 * 1024, 512 * 1024 + 1]) {
       await openB(page, slow + " ".repeat(size - Buffer.byteLength(slow)));
       const [value, placeholder] = [await page.inputValue("#input-b"), await page.getAttribute("#input-b", "placeholder")];
@@ -359,7 +365,7 @@ describe("a word and a second automaton", () => {
     await session.redrawn(() => session.open(big, "a.txt"));
     // B: the same automaton with one acceptance set that no state is in, so
     // that the search has every reachable pair to explore.
-    await openB(page, big.replace(/^(\d+) 0\n0 1 /, "$1 1\n0 1 "));
+    await openB(page, withUnmetSet(big));
     await page.waitForSelector("#cancel-compare:not([hidden])");
     await page.click("#cancel-compare");
     assert.equal(await session.text("intersection"), "The search for a common word was cancelled.");
